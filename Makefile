@@ -1,0 +1,39 @@
+# The two commands of the README: `make run` and `make test`.
+JOBS      ?= $(shell nproc)
+KEY       ?= 90
+RELEASE   := build
+SANITIZED := build/asan
+ASSETS    := $(CURDIR)/build/assets
+CONFIGURE  = cmake -S . -G Ninja -DTOYPHONE_SCRAMBLE_KEY=$(KEY) -DTOYPHONE_ASSET_DIR=$(ASSETS)
+
+.PHONY: all run test bench build build-test bootstrap clean
+
+all: build
+
+bootstrap:
+	@bash scripts/bootstrap.sh
+
+$(RELEASE)/build.ninja: | bootstrap
+	$(CONFIGURE) -B $(RELEASE) -DCMAKE_BUILD_TYPE=Release
+
+$(SANITIZED)/build.ninja: | bootstrap
+	$(CONFIGURE) -B $(SANITIZED) -DCMAKE_BUILD_TYPE=Debug -DTOYPHONE_SANITIZE=ON -DTOYPHONE_BENCH=OFF
+
+build: bootstrap $(RELEASE)/build.ninja
+	cmake --build $(RELEASE) -j $(JOBS)
+
+build-test: bootstrap $(SANITIZED)/build.ninja
+	cmake --build $(SANITIZED) -j $(JOBS)
+
+# Opens the toy phone in a window; ARGS passes options to the host, e.g. ARGS="--headless --seconds 5".
+run: build
+	$(RELEASE)/bin/toyphone --assets $(ASSETS) $(ARGS)
+
+test: build-test
+	cd $(SANITIZED) && UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j $(JOBS) --timeout 600
+
+bench: build
+	$(RELEASE)/bin/toyphone-bench $(BENCH_ARGS)
+
+clean:
+	rm -rf build

@@ -1,0 +1,33 @@
+# Shared helpers of the build.
+
+# Collects the C++ sources below the given folders (relative to the source root).
+# Globbing keeps the folders independent: a new file needs no edit here.
+function(toyphone_glob out)
+  set(files)
+  foreach(dir ${ARGN})
+    file(GLOB_RECURSE found CONFIGURE_DEPENDS
+      ${CMAKE_SOURCE_DIR}/${dir}/*.cpp ${CMAKE_SOURCE_DIR}/${dir}/*.c)
+    list(APPEND files ${found})
+  endforeach()
+  set(${out} ${files} PARENT_SCOPE)
+endfunction()
+
+function(toyphone_warnings target)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Werror)
+endfunction()
+
+# One gtest executable per folder under tests/, registered with ctest.
+function(toyphone_test_folder name)
+  file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${name}/*.cpp)
+  if(NOT srcs)
+    return()
+  endif()
+  add_executable(test_${name} ${srcs})
+  target_link_libraries(test_${name} PRIVATE toyphone_test_support GTest::gtest GTest::gmock GTest::gtest_main)
+  toyphone_warnings(test_${name})
+  gtest_discover_tests(test_${name}
+    WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}
+    DISCOVERY_TIMEOUT 60
+    PROPERTIES ENVIRONMENT
+      "TOYPHONE_ASSET_DIR=${TOYPHONE_ASSET_DIR};TOYPHONE_SOURCE_DIR=${CMAKE_SOURCE_DIR};TOYPHONE_BINARY_DIR=${CMAKE_BINARY_DIR};SDL_AUDIODRIVER=dummy;SDL_VIDEODRIVER=dummy")
+endfunction()

@@ -1,0 +1,287 @@
+#include "engine/Node.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/Renderer.h"
+
+namespace engine {
+namespace {
+uint32_t nextOrderOfArrival = 1;
+}
+
+Node::Node() = default;
+
+Node::~Node() {
+    for (Node* child : children_) {
+        child->parent_ = nullptr;
+        child->release();
+    }
+}
+
+Node* Node::create() { return createAutoreleased<Node>(); }
+
+// --- children -----------------------------------------------------------------
+
+void Node::addChild(Node* child) { addChild(child, child ? child->localZOrder_ : 0); }
+
+void Node::addChild(Node* child, int localZOrder) { insertChild(child, localZOrder); }
+
+void Node::addChild(Node* child, int localZOrder, int tag) {
+    if (!child) return;
+    child->tag_ = tag;
+    insertChild(child, localZOrder);
+}
+
+void Node::addChild(Node* child, int localZOrder, const std::string& name) {
+    if (!child) return;
+    child->name_ = name;
+    insertChild(child, localZOrder);
+}
+
+void Node::insertChild(Node* child, int localZOrder) {
+    if (!child || child->parent_ || child == this) return;  // a node has one parent
+    child->retain();
+    child->parent_ = this;
+    child->localZOrder_ = localZOrder;
+    child->orderOfArrival_ = nextOrderOfArrival++;
+    children_.push_back(child);
+    reorderDirty_ = true;
+    if (running_) {
+        child->onEnter();
+        child->onEnterTransitionDidFinish();
+    }
+}
+
+void Node::detachChild(Node* child, std::size_t index, bool cleanup) {
+    if (running_) {
+        child->onExitTransitionDidStart();
+        child->onExit();
+    }
+    if (cleanup) child->cleanup();
+    children_.erase(children_.begin() + static_cast<std::ptrdiff_t>(index));
+    child->parent_ = nullptr;
+    child->release();
+}
+
+void Node::removeChild(Node* child, bool cleanup) {
+    if (!child) return;
+    auto it = std::find(children_.begin(), children_.end(), child);
+    if (it == children_.end()) return;
+    detachChild(child, static_cast<std::size_t>(it - children_.begin()), cleanup);
+}
+
+void Node::removeChildByTag(int tag, bool cleanup) { removeChild(getChildByTag(tag), cleanup); }
+
+void Node::removeFromParentAndCleanup(bool cleanup) {
+    if (parent_) parent_->removeChild(this, cleanup);
+}
+
+void Node::removeAllChildrenWithCleanup(bool cleanup) {
+    while (!children_.empty()) detachChild(children_.back(), children_.size() - 1, cleanup);
+}
+
+void Node::sortChildrenIfNeeded() const {
+    if (!reorderDirty_) return;
+    std::stable_sort(children_.begin(), children_.end(), [](const Node* a, const Node* b) {
+        if (a->localZOrder_ != b->localZOrder_) return a->localZOrder_ < b->localZOrder_;
+        return a->orderOfArrival_ < b->orderOfArrival_;
+    });
+    reorderDirty_ = false;
+}
+
+const std::vector<Node*>& Node::getChildren() const {
+    sortChildrenIfNeeded();
+    return children_;
+}
+
+Node* Node::getChildByTag(int tag) const {
+    for (Node* child : getChildren())
+        if (child->tag_ == tag) return child;
+    return nullptr;
+}
+
+Node* Node::getChildByName(const std::string& name) const {
+    for (Node* child : getChildren())
+        if (child->name_ == name) return child;
+    return nullptr;
+}
+
+void Node::reorderChild(Node* child, int localZOrder) {
+    if (!child || child->parent_ != this) return;
+    child->localZOrder_ = localZOrder;
+    child->orderOfArrival_ = nextOrderOfArrival++;
+    reorderDirty_ = true;
+}
+
+void Node::setLocalZOrder(int z) {
+    if (parent_) {
+        parent_->reorderChild(this, z);
+    } else {
+        localZOrder_ = z;
+    }
+}
+
+// --- geometry -------------------------------------------------------------------
+
+void Node::setPosition(const Vec2& p) {
+    position_ = p;
+    transformDirty_ = true;
+}
+
+void Node::setAnchorPoint(const Vec2& anchor) {
+    anchorPoint_ = anchor;
+    transformDirty_ = true;
+}
+
+void Node::setIgnoreAnchorPointForPosition(bool ignore) {
+    ignoreAnchorForPosition_ = ignore;
+    transformDirty_ = true;
+}
+
+void Node::setContentSize(const Size& size) {
+    contentSize_ = size;
+    transformDirty_ = true;
+}
+
+void Node::setScale(float s) { setScale(s, s); }
+
+void Node::setScale(float sx, float sy) {
+    setScaleX(sx);
+    setScaleY(sy);
+}
+
+void Node::setScaleX(float sx) {
+    scaleX_ = sx;
+    transformDirty_ = true;
+}
+
+void Node::setScaleY(float sy) {
+    scaleY_ = sy;
+    transformDirty_ = true;
+}
+
+void Node::setRotation(float degrees) {
+    rotation_ = degrees;
+    transformDirty_ = true;
+}
+
+AffineTransform Node::getNodeToParentTransform() const {
+    if (!transformDirty_) return nodeToParent_;
+    // Scale and rotate (clockwise) about the anchor, then move the anchor to the position.
+    const Vec2 anchor = getAnchorPointInPoints();
+    float c = 1.f, s = 0.f;
+    if (rotation_ != 0.f) {
+        const float r = degreesToRadians(rotation_);
+        c = std::cos(r);
+        s = std::sin(r);
+    }
+    const float a = c * scaleX_, b = -s * scaleX_, cc = s * scaleY_, d = c * scaleY_;
+    Vec2 origin = position_;
+    if (ignoreAnchorForPosition_) origin += anchor;
+    const float tx = origin.x - (a * anchor.x + cc * anchor.y);
+    const float ty = origin.y - (b * anchor.x + d * anchor.y);
+    nodeToParent_ = AffineTransform(a, b, cc, d, tx, ty);
+    transformDirty_ = false;
+    return nodeToParent_;
+}
+
+AffineTransform Node::getNodeToWorldTransform() const {
+    AffineTransform t = getNodeToParentTransform();
+    for (const Node* p = parent_; p; p = p->parent_) t = t.then(p->getNodeToParentTransform());
+    return t;
+}
+
+Vec2 Node::convertToNodeSpace(const Vec2& worldPoint) const { return getWorldToNodeTransform().apply(worldPoint); }
+
+Vec2 Node::convertToWorldSpace(const Vec2& nodePoint) const { return getNodeToWorldTransform().apply(nodePoint); }
+
+Rect Node::getBoundingBox() const {
+    return getNodeToParentTransform().applyToRect(Rect(Vec2::ZERO, contentSize_));
+}
+
+// --- colour ---------------------------------------------------------------------
+
+Color4B Node::combineDisplayed(const Color4B& parent) const {
+    Color4B out(color_, opacity_);
+    if (parent_ && parent_->cascadeColor_) {
+        out.r = uint8_t(unsigned(out.r) * parent.r / 255);
+        out.g = uint8_t(unsigned(out.g) * parent.g / 255);
+        out.b = uint8_t(unsigned(out.b) * parent.b / 255);
+    }
+    if (parent_ && parent_->cascadeOpacity_) out.a = uint8_t(unsigned(out.a) * parent.a / 255);
+    return out;
+}
+
+Color3B Node::getDisplayedColor() const {
+    const Color4B parent = parent_ ? Color4B(parent_->getDisplayedColor(), 255) : Color4B::WHITE;
+    const Color4B mine = combineDisplayed(parent);
+    return {mine.r, mine.g, mine.b};
+}
+
+uint8_t Node::getDisplayedOpacity() const {
+    const Color4B parent(255, 255, 255, parent_ ? parent_->getDisplayedOpacity() : 255);
+    return combineDisplayed(parent).a;
+}
+
+// --- lifecycle ------------------------------------------------------------------
+
+void Node::onEnter() {
+    // Copy: a child's hook may add or remove siblings.
+    const std::vector<Node*> kids = getChildren();
+    for (Node* child : kids) child->retain();
+    running_ = true;
+    for (Node* child : kids) {
+        if (child->parent_ == this && !child->running_) child->onEnter();
+        child->release();
+    }
+}
+
+void Node::onEnterTransitionDidFinish() {
+    const std::vector<Node*> kids = getChildren();
+    for (Node* child : kids) child->retain();
+    for (Node* child : kids) {
+        if (child->parent_ == this) child->onEnterTransitionDidFinish();
+        child->release();
+    }
+}
+
+void Node::onExitTransitionDidStart() {
+    const std::vector<Node*> kids = getChildren();
+    for (Node* child : kids) child->retain();
+    for (Node* child : kids) {
+        if (child->parent_ == this) child->onExitTransitionDidStart();
+        child->release();
+    }
+}
+
+void Node::onExit() {
+    const std::vector<Node*> kids = getChildren();
+    for (Node* child : kids) child->retain();
+    running_ = false;
+    for (Node* child : kids) {
+        if (child->parent_ == this && child->running_) child->onExit();
+        child->release();
+    }
+}
+
+void Node::cleanup() {
+    for (Node* child : getChildren()) child->cleanup();
+}
+
+// --- drawing --------------------------------------------------------------------
+
+void Node::visit(Renderer& renderer, const AffineTransform& parentToWorld, const Color4B& parentDisplayed) {
+    if (!visible_) return;
+    const AffineTransform world = getNodeToParentTransform().then(parentToWorld);
+    const Color4B displayed = combineDisplayed(parentDisplayed);
+    const std::vector<Node*>& kids = getChildren();
+    std::size_t i = 0;
+    for (; i < kids.size() && kids[i]->localZOrder_ < 0; ++i) kids[i]->visit(renderer, world, displayed);
+    draw(renderer, world, displayed);
+    for (; i < kids.size(); ++i) kids[i]->visit(renderer, world, displayed);
+}
+
+void Node::draw(Renderer&, const AffineTransform&, const Color4B&) {}
+
+}  // namespace engine

@@ -1,0 +1,154 @@
+#pragma once
+// The scene-graph node: children, transforms, colour and opacity, lifecycle and drawing.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/Ref.h"
+#include "engine/Types.h"
+
+namespace engine {
+
+class Renderer;
+
+class Node : public Ref {
+public:
+    static constexpr int INVALID_TAG = -1;
+
+    Node();
+    static Node* create();
+    virtual bool init() { return true; }
+    ~Node() override;
+
+    // --- children -------------------------------------------------------------
+    // Children are kept in local z-order, then in order of insertion.
+    virtual void addChild(Node* child);
+    virtual void addChild(Node* child, int localZOrder);
+    virtual void addChild(Node* child, int localZOrder, int tag);
+    virtual void addChild(Node* child, int localZOrder, const std::string& name);
+    virtual void removeChild(Node* child, bool cleanup = true);
+    void removeChildByTag(int tag, bool cleanup = true);
+    void removeFromParent() { removeFromParentAndCleanup(true); }
+    void removeFromParentAndCleanup(bool cleanup);
+    virtual void removeAllChildren() { removeAllChildrenWithCleanup(true); }
+    virtual void removeAllChildrenWithCleanup(bool cleanup);
+    // Sorted by z-order, then insertion.
+    const std::vector<Node*>& getChildren() const;
+    std::size_t getChildrenCount() const { return children_.size(); }
+    Node* getChildByTag(int tag) const;
+    Node* getChildByName(const std::string& name) const;
+    Node* getParent() const { return parent_; }
+    void reorderChild(Node* child, int localZOrder);
+
+    // --- identity -------------------------------------------------------------
+    int getTag() const { return tag_; }
+    void setTag(int tag) { tag_ = tag; }
+    const std::string& getName() const { return name_; }
+    void setName(const std::string& name) { name_ = name; }
+    int getLocalZOrder() const { return localZOrder_; }
+    virtual void setLocalZOrder(int z);
+
+    // --- geometry -------------------------------------------------------------
+    virtual void setPosition(const Vec2& p);
+    void setPosition(float x, float y) { setPosition(Vec2(x, y)); }
+    const Vec2& getPosition() const { return position_; }
+    void setPositionX(float x) { setPosition(Vec2(x, position_.y)); }
+    void setPositionY(float y) { setPosition(Vec2(position_.x, y)); }
+    float getPositionX() const { return position_.x; }
+    float getPositionY() const { return position_.y; }
+    // Anchor in fractions of the content size.
+    virtual void setAnchorPoint(const Vec2& anchor);
+    const Vec2& getAnchorPoint() const { return anchorPoint_; }
+    Vec2 getAnchorPointInPoints() const {
+        return {anchorPoint_.x * contentSize_.width, anchorPoint_.y * contentSize_.height};
+    }
+    // When set the position names the bottom-left corner (layers, scenes).
+    void setIgnoreAnchorPointForPosition(bool ignore);
+    bool isIgnoreAnchorPointForPosition() const { return ignoreAnchorForPosition_; }
+    virtual void setContentSize(const Size& size);
+    const Size& getContentSize() const { return contentSize_; }
+    virtual void setScale(float s);
+    void setScale(float sx, float sy);
+    virtual void setScaleX(float sx);
+    virtual void setScaleY(float sy);
+    // Only meaningful when both scales are equal.
+    float getScale() const { return scaleX_; }
+    float getScaleX() const { return scaleX_; }
+    float getScaleY() const { return scaleY_; }
+    // Degrees, clockwise.
+    virtual void setRotation(float degrees);
+    float getRotation() const { return rotation_; }
+    virtual void setVisible(bool visible) { visible_ = visible; }
+    bool isVisible() const { return visible_; }
+
+    AffineTransform getNodeToParentTransform() const;
+    AffineTransform getParentToNodeTransform() const { return getNodeToParentTransform().inverse(); }
+    AffineTransform getNodeToWorldTransform() const;
+    AffineTransform getWorldToNodeTransform() const { return getNodeToWorldTransform().inverse(); }
+    Vec2 convertToNodeSpace(const Vec2& worldPoint) const;
+    Vec2 convertToWorldSpace(const Vec2& nodePoint) const;
+    // Content rectangle in the parent's space.
+    virtual Rect getBoundingBox() const;
+
+    // --- colour ---------------------------------------------------------------
+    virtual void setColor(const Color3B& color) { color_ = color; }
+    const Color3B& getColor() const { return color_; }
+    virtual void setOpacity(uint8_t opacity) { opacity_ = opacity; }
+    uint8_t getOpacity() const { return opacity_; }
+    void setCascadeColorEnabled(bool on) { cascadeColor_ = on; }
+    bool isCascadeColorEnabled() const { return cascadeColor_; }
+    void setCascadeOpacityEnabled(bool on) { cascadeOpacity_ = on; }
+    bool isCascadeOpacityEnabled() const { return cascadeOpacity_; }
+    // Own colour and opacity combined with those of ancestors that cascade.
+    Color3B getDisplayedColor() const;
+    uint8_t getDisplayedOpacity() const;
+
+    // --- lifecycle ------------------------------------------------------------
+    virtual void onEnter();
+    virtual void onEnterTransitionDidFinish();
+    virtual void onExitTransitionDidStart();
+    virtual void onExit();
+    // Stops this node's actions and timers, recursively; called when a node is removed with cleanup.
+    virtual void cleanup();
+    bool isRunning() const { return running_; }
+
+    // --- drawing --------------------------------------------------------------
+    // Draws children with negative z, then this node, then the rest.
+    virtual void visit(Renderer& renderer, const AffineTransform& parentToWorld, const Color4B& parentDisplayed);
+    // parentDisplayed carries the cascaded colour and opacity of the parent.
+    virtual void draw(Renderer& renderer, const AffineTransform& nodeToWorld, const Color4B& displayed);
+
+protected:
+    void sortChildrenIfNeeded() const;
+    // Displayed colour of this node given its parent's displayed colour.
+    Color4B combineDisplayed(const Color4B& parentDisplayed) const;
+    void insertChild(Node* child, int localZOrder);
+    void detachChild(Node* child, std::size_t index, bool cleanup);
+
+    Node* parent_ = nullptr;
+    mutable std::vector<Node*> children_;
+    mutable bool reorderDirty_ = false;
+    int tag_ = INVALID_TAG;
+    std::string name_;
+    int localZOrder_ = 0;
+    uint32_t orderOfArrival_ = 0;
+
+    Vec2 position_;
+    Vec2 anchorPoint_;
+    Size contentSize_;
+    float scaleX_ = 1.f, scaleY_ = 1.f;
+    float rotation_ = 0.f;
+    bool ignoreAnchorForPosition_ = false;
+    bool visible_ = true;
+    mutable bool transformDirty_ = true;
+    mutable AffineTransform nodeToParent_;
+
+    Color3B color_;
+    uint8_t opacity_ = 255;
+    bool cascadeColor_ = false;
+    bool cascadeOpacity_ = false;
+
+    bool running_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,43 @@
+#include "engine/Texture2D.h"
+
+#include <atomic>
+
+namespace engine {
+namespace {
+std::atomic<uint64_t> nextTextureId{1};
+}
+
+Texture2D::Texture2D() : id_(nextTextureId++) {}
+
+Texture2D* Texture2D::createWithPixels(int width, int height, std::vector<uint8_t> rgba) {
+    auto* t = new Texture2D();
+    t->setPixels(width, height, std::move(rgba));
+    t->autorelease();
+    return t;
+}
+
+Texture2D* Texture2D::createEmpty() {
+    auto* t = new Texture2D();
+    t->autorelease();
+    return t;
+}
+
+void Texture2D::setPixels(int width, int height, std::vector<uint8_t> rgba) {
+    if (width <= 0 || height <= 0 || rgba.size() != size_t(width) * size_t(height) * 4) {
+        width = height = 0;
+        rgba.clear();
+    }
+    width_ = width;
+    height_ = height;
+    pixels_ = std::move(rgba);
+    opaque_ = !pixels_.empty();
+    for (size_t i = 3; i < pixels_.size() && opaque_; i += 4) opaque_ = pixels_[i] == 255;
+    ++version_;
+}
+
+uint8_t Texture2D::alphaAt(int x, int y) const {
+    if (x < 0 || y < 0 || x >= width_ || y >= height_) return 0;
+    return pixels_[(size_t(y) * size_t(width_) + size_t(x)) * 4 + 3];
+}
+
+}  // namespace engine

@@ -1,0 +1,42 @@
+#pragma once
+// An RGBA image in memory that renderers draw from. Backends keep their own
+// copies keyed by id() and refresh them when version() changes.
+#include <cstdint>
+#include <vector>
+
+#include "engine/Ref.h"
+#include "engine/Types.h"
+
+namespace engine {
+
+class Texture2D : public Ref {
+public:
+    // Straight (not premultiplied) RGBA, rows top to bottom. Empty pixels make an empty texture.
+    static Texture2D* createWithPixels(int width, int height, std::vector<uint8_t> rgba);
+    static Texture2D* createEmpty();
+
+    int getPixelsWide() const { return width_; }
+    int getPixelsHigh() const { return height_; }
+    Size getContentSize() const { return Size(float(width_), float(height_)); }
+    bool isEmpty() const { return width_ == 0 || height_ == 0; }
+    const std::vector<uint8_t>& pixels() const { return pixels_; }
+    // Alpha of the pixel at (x, y) counted from the top-left; 0 outside the image.
+    uint8_t alphaAt(int x, int y) const;
+    // True when every pixel is fully opaque: renderers may skip blending.
+    bool isOpaque() const { return opaque_; }
+
+    void setPixels(int width, int height, std::vector<uint8_t> rgba);
+    uint64_t id() const { return id_; }
+    uint64_t version() const { return version_; }
+
+private:
+    Texture2D();
+    int width_ = 0;
+    int height_ = 0;
+    bool opaque_ = false;
+    std::vector<uint8_t> pixels_;
+    uint64_t id_;
+    uint64_t version_ = 0;
+};
+
+}  // namespace engine
