@@ -1,0 +1,49 @@
+#include "services/Language.h"
+
+namespace Game {
+namespace {
+
+struct DeviceCode {
+    const char* code;
+    Language language;
+};
+
+// Indonesian and Chinese Traditional are reached only by the user's choice.
+const DeviceCode kDeviceCodes[] = {
+    {"en", English},     {"zh", Chinese},   {"fr", French},     {"it", Italian},
+    {"de", German},      {"es", Spanish},   {"nl", Dutch},      {"ru", Russian},
+    {"ko", Korean},      {"ja", Japanese},  {"hu", Hungarian},  {"pt", Portuguese},
+    {"ar", Arabic},      {"nb", NorwegianBokmal}, {"pl", Polish}, {"tr", Turkish},
+    {"uk", Ukrainian},   {"hi", Hindi},     {"th", Thai},       {"ro", Romanian},
+};
+
+struct DisplayName {
+    Language language;
+    const char* key;
+};
+
+const DisplayName kDisplayNames[] = {
+    {English, "English"},       {Chinese, "Chinese"},   {French, "French"},
+    {German, "German"},         {Spanish, "Spanish"},   {Dutch, "Dutch"},
+    {Russian, "Russian"},       {Korean, "Korean"},     {Japanese, "Japanese"},
+    {Portuguese, "Portuguese"}, {Arabic, "Arabic"},     {Hindi, "Hindi"},
+    {Thai, "Thai"},             {Indonesian, "Indonesian"}, {ChineseTraditional, "Chinese Traditional"},
+};
+
+}  // namespace
+
+std::string languageDisplayNameKey(Language language) {
+    for (const DisplayName& entry : kDisplayNames) {
+        if (entry.language == language) return entry.key;
+    }
+    return "";
+}
+
+Language languageFromDeviceCode(const std::string& code) {
+    for (const DeviceCode& entry : kDeviceCodes) {
+        if (code == entry.code) return entry.language;
+    }
+    return English;
+}
+
+}  // namespace Game

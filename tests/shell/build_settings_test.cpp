@@ -1,0 +1,115 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "shell/LogCapture.h"
+#include "shell/BuildSettings.h"
+#include "shell/GameTables.h"
+
+namespace {
+
+const char* const kSettings = R"({
+  "shareImageUrl": "https://img.test/p.png",
+  "websiteUrl": "https://site.test/",
+  "storeUrl": "https://store.test/app",
+  "supportEmail": "help@mail.test",
+  "moreAppsLinks": ["https://a.test/1", "https://a.test/2", "https://a.test/3", "https://a.test/4", "https://a.test/5", "https://a.test/6"],
+  "moreAppsNames": ["One", "Two"],
+  "flurryApiKey": "FLURRYKEY00000000001",
+  "adMobUnitId": "ca-app-pub-1111111111111111/2222222222",
+  "googleAnalyticsTrackingId": "UA-12345678-01"
+})";
+
+std::vector<std::string> allValues(const Game::BuildSettings& s) {
+    std::vector<std::string> v = {s.shareImageUrl, s.websiteUrl, s.storeUrl, s.supportEmail,
+                                  s.flurryApiKey,  s.adMobUnitId, s.googleAnalyticsTrackingId};
+    v.insert(v.end(), s.moreAppsLinks.begin(), s.moreAppsLinks.end());
+    v.insert(v.end(), s.moreAppsNames.begin(), s.moreAppsNames.end());
+    return v;
+}
+
+class BuildSettingsTest : public ::testing::Test {
+protected:
+    void SetUp() override { Game::BuildSettings::reset(); }
+    void TearDown() override {
+        Game::BuildSettings::reset();
+        unsetenv("TOYPHONE_SETTINGS");
+    }
+    std::string writeFile(const std::string& text) {
+        std::string path = ::testing::TempDir() + "toyphone_settings_" +
+                           ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".json";
+        std::ofstream(path) << text;
+        return path;
+    }
+};
+
+TEST_F(BuildSettingsTest, LoadedFileFeedsTheSharedValuesWithoutLoggingThem) {
+    LogCapture log;
+    ASSERT_TRUE(Game::BuildSettings::load(writeFile(kSettings)));
+    EXPECT_EQ(gamemetadata::storeUrl(), "https://store.test/app");
+    EXPECT_EQ(gamemetadata::websiteUrl(), "https://site.test/");
+    EXPECT_EQ(gamemetadata::shareImageUrl(), "https://img.test/p.png");
+    EXPECT_EQ(gamemetadata::supportEmail(), "help@mail.test");
+    EXPECT_EQ(gamemetadata::flurryApiKey(), "FLURRYKEY00000000001");
+    EXPECT_EQ(gamemetadata::adMobUnitId(), "ca-app-pub-1111111111111111/2222222222");
+    EXPECT_EQ(gamemetadata::googleAnalyticsTrackingId(), "UA-12345678-01");
+    // The lists keep their fixed sizes: extra links are dropped, missing names stay empty.
+    ASSERT_EQ(gamemetadata::moreAppsLinks().size(), 5u);
+    EXPECT_EQ(gamemetadata::moreAppsLinks()[4], "https://a.test/5");
+    ASSERT_EQ(gamemetadata::moreAppsNames().size(), 4u);
+    EXPECT_EQ(gamemetadata::moreAppsNames()[1], "Two");
+    EXPECT_EQ(gamemetadata::moreAppsNames()[2], "");
+    EXPECT_TRUE(log.lines.empty());
+}
+
+TEST_F(BuildSettingsTest, EnvironmentNamesTheFileWhenNoneWasLoaded) {
+    setenv("TOYPHONE_SETTINGS", writeFile(kSettings).c_str(), 1);
+    EXPECT_EQ(gamemetadata::storeUrl(), "https://store.test/app");
+}
+
+TEST_F(BuildSettingsTest, MissingOrBrokenFileLeavesEverythingEmptyWithOneLine) {
+    const std::vector<std::string> sources = {
+        "",                                         // no file given at all
+        ::testing::TempDir() + "no_such_settings.json",  // missing file
+        writeFile("{\"storeUrl\": \"https://store.test/app\""),  // cut off
+        writeFile("[\"https://store.test/app\"]"),              // not an object
+    };
+    for (const std::string& path : sources) {
+        SCOPED_TRACE(path);
+        Game::BuildSettings::reset();
+        if (path.empty()) {
+            unsetenv("TOYPHONE_SETTINGS");
+        } else {
+            setenv("TOYPHONE_SETTINGS", path.c_str(), 1);
+        }
+        LogCapture log;
+        for (const std::string& value : allValues(Game::BuildSettings::current())) EXPECT_EQ(value, "");
+        gamemetadata::storeUrl();  // a second use does not log again
+        ASSERT_EQ(log.lines.size(), 1u);
+        EXPECT_EQ(log.lines[0].rfind("BuildSettings: ", 0), 0u);
+        EXPECT_EQ(log.lines[0].find("store.test"), std::string::npos);
+    }
+}
+
+TEST_F(BuildSettingsTest, FieldOfTheWrongKindStaysEmptyAndIsNamedByKeyOnly) {
+    LogCapture log;
+    ASSERT_TRUE(Game::BuildSettings::load(
+        writeFile(R"({"storeUrl": 42, "websiteUrl": "https://site.test/", "moreAppsLinks": ["https://a.test/1", 7]})")));
+    EXPECT_EQ(gamemetadata::storeUrl(), "");
+    EXPECT_EQ(gamemetadata::websiteUrl(), "https://site.test/");
+    EXPECT_EQ(gamemetadata::moreAppsLinks()[0], "");
+    ASSERT_EQ(log.lines.size(), 2u);
+    EXPECT_NE(log.lines[0].find("\"storeUrl\""), std::string::npos);
+    EXPECT_NE(log.lines[1].find("\"moreAppsLinks\""), std::string::npos);
+    for (const std::string& line : log.lines) EXPECT_EQ(line.find("a.test"), std::string::npos) << line;
+}
+
+TEST_F(BuildSettingsTest, ExampleFileFillsEverySetting) {
+    ASSERT_TRUE(Game::BuildSettings::load(std::string(TOYPHONE_SOURCE_DIR) + "/settings.example.json"));
+    for (const std::string& value : allValues(Game::BuildSettings::current())) EXPECT_FALSE(value.empty());
+}
+
+}  // namespace
