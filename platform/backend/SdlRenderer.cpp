@@ -1,0 +1,285 @@
+#include "backend/SdlRenderer.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/Log.h"
+#include "engine/Texture2D.h"
+
+namespace engine {
+namespace {
+
+SDL_BlendMode sdlBlend(BlendMode mode) {
+    switch (mode) {
+        case BlendMode::Opaque: return SDL_BLENDMODE_NONE;
+        case BlendMode::Alpha: return SDL_BLENDMODE_BLEND;
+        case BlendMode::Additive: return SDL_BLENDMODE_ADD;
+    }
+    return SDL_BLENDMODE_BLEND;
+}
+
+// SDL's software triangle filler samples only the first texel across a side of two texels,
+// so tiny textures are enlarged by whole factors (nearest sampling gives the same picture).
+int softwareEnlargement(int side) { return side > 1 && side < 4 ? (4 + side - 1) / side : 1; }
+
+std::vector<uint8_t> enlarge(const std::vector<uint8_t>& rgba, int w, int h, int fx, int fy) {
+    std::vector<uint8_t> out(std::size_t(w * fx) * std::size_t(h * fy) * 4);
+    std::size_t o = 0;
+    for (int y = 0; y < h * fy; ++y)
+        for (int x = 0; x < w * fx; ++x, o += 4) {
+            const std::size_t i = (std::size_t(y / fy) * std::size_t(w) + std::size_t(x / fx)) * 4;
+            std::copy(rgba.begin() + long(i), rgba.begin() + long(i) + 4, out.begin() + long(o));
+        }
+    return out;
+}
+
+bool allVerticesOpaque(const Vertex* vertices, std::size_t count) {
+    for (std::size_t i = 0; i < count; ++i)
+        if (vertices[i].color.a != 255) return false;
+    return true;
+}
+
+}  // namespace
+
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer, SDL_Surface* surface, bool software)
+    : renderer_(renderer), surface_(surface), software_(software) {}
+
+SdlRenderer::~SdlRenderer() {
+    for (auto& entry : textures_) SDL_DestroyTexture(entry.second.texture);
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (surface_) SDL_FreeSurface(surface_);
+}
+
+std::unique_ptr<SdlRenderer> SdlRenderer::createSoftware(int width, int height) {
+    if (width <= 0 || height <= 0) {
+        log("SdlRenderer: bad surface size %dx%d", width, height);
+        return nullptr;
+    }
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!surface) {
+        log("SdlRenderer: cannot create a %dx%d surface: %s", width, height, SDL_GetError());
+        return nullptr;
+    }
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+    if (!renderer) {
+        log("SdlRenderer: cannot create the software renderer: %s", SDL_GetError());
+        SDL_FreeSurface(surface);
+        return nullptr;
+    }
+    return std::unique_ptr<SdlRenderer>(new SdlRenderer(renderer, surface, true));
+}
+
+std::unique_ptr<SdlRenderer> SdlRenderer::createForWindow(SDL_Window* window, bool vsync) {
+    const Uint32 flags = SDL_RENDERER_ACCELERATED | (vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
+    SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, flags);
+    bool software = false;
+    if (!renderer) {
+        log("SdlRenderer: no accelerated renderer (%s), drawing in software", SDL_GetError());
+        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+        software = true;
+    }
+    if (!renderer) {
+        log("SdlRenderer: cannot create a renderer for the window: %s", SDL_GetError());
+        return nullptr;
+    }
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(renderer, &info) == 0) software = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    return std::unique_ptr<SdlRenderer>(new SdlRenderer(renderer, nullptr, software));
+}
+
+void SdlRenderer::beginFrame(const Size& windowSize, const Color4B& clearColor) {
+    frameOpen_ = true;
+    ++frame_;
+    SDL_GetRendererOutputSize(renderer_, &outputWidth_, &outputHeight_);
+    windowHeight_ = windowSize.height;
+    scaleX_ = windowSize.width > 0.f ? float(outputWidth_) / windowSize.width : 1.f;
+    scaleY_ = windowSize.height > 0.f ? float(outputHeight_) / windowSize.height : 1.f;
+    clips_.clear();
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, clearColor.r, clearColor.g, clearColor.b, 255);
+    SDL_RenderClear(renderer_);
+}
+
+SDL_Texture* SdlRenderer::textureFor(const Texture2D& texture) {
+    CachedTexture& entry = textures_[texture.id()];
+    entry.lastUsedFrame = frame_;
+    if (entry.texture && entry.version == texture.version()) return entry.texture;
+
+    int w = texture.getPixelsWide(), h = texture.getPixelsHigh();
+    const int fx = software_ ? softwareEnlargement(w) : 1, fy = software_ ? softwareEnlargement(h) : 1;
+    std::vector<uint8_t> enlarged;
+    if (fx > 1 || fy > 1) {
+        enlarged = enlarge(texture.pixels(), w, h, fx, fy);
+        w *= fx;
+        h *= fy;
+    }
+    if (entry.texture && (entry.width != w || entry.height != h)) {
+        SDL_DestroyTexture(entry.texture);
+        entry.texture = nullptr;
+    }
+    if (!entry.texture) {
+        entry.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, w, h);
+        if (!entry.texture) {
+            // Remember the version so a texture that cannot be uploaded logs once, not every frame.
+            if (entry.version != texture.version())
+                log("SdlRenderer: cannot upload a %dx%d texture: %s", w, h, SDL_GetError());
+            entry.version = texture.version();
+            return nullptr;
+        }
+        entry.width = w;
+        entry.height = h;
+        if (!software_) SDL_SetTextureScaleMode(entry.texture, SDL_ScaleModeLinear);
+    }
+    SDL_UpdateTexture(entry.texture, nullptr, enlarged.empty() ? texture.pixels().data() : enlarged.data(), w * 4);
+    entry.version = texture.version();
+    return entry.texture;
+}
+
+void SdlRenderer::drawTriangles(const Texture2D* texture, BlendMode blend, const Vertex* vertices,
+                                std::size_t vertexCount, const uint16_t* indices, std::size_t indexCount) {
+    if (!frameOpen_ || vertexCount == 0 || indexCount < 3) return;
+    if (!clips_.empty() && clips_.back().empty()) return;
+    SDL_Texture* sdlTexture = nullptr;
+    if (texture) {
+        if (texture->isEmpty()) return;
+        sdlTexture = textureFor(*texture);
+        if (!sdlTexture) return;
+    }
+
+    // Blending costs several times more than a plain copy in software, so anything that
+    // cannot show what lies beneath is drawn without it.
+    SDL_BlendMode mode = sdlBlend(blend);
+    if (blend == BlendMode::Alpha && (!texture || texture->isOpaque()) && allVerticesOpaque(vertices, vertexCount))
+        mode = SDL_BLENDMODE_NONE;
+
+    vertexScratch_.resize(vertexCount);
+    for (std::size_t i = 0; i < vertexCount; ++i) {
+        const Vertex& v = vertices[i];
+        SDL_Vertex& out = vertexScratch_[i];
+        out.position.x = v.x * scaleX_;
+        out.position.y = (windowHeight_ - v.y) * scaleY_;
+        out.color = SDL_Color{v.color.r, v.color.g, v.color.b, v.color.a};
+        out.tex_coord.x = v.u;
+        out.tex_coord.y = v.v;
+    }
+    indexScratch_.resize(indexCount - indexCount % 3);
+    for (std::size_t i = 0; i < indexScratch_.size(); ++i) {
+        if (indices[i] >= vertexCount) return;  // a broken mesh draws nothing rather than reading past the end
+        indexScratch_[i] = indices[i];
+    }
+
+    if (sdlTexture)
+        SDL_SetTextureBlendMode(sdlTexture, mode);
+    else
+        SDL_SetRenderDrawBlendMode(renderer_, mode);
+    SDL_RenderGeometry(renderer_, sdlTexture, vertexScratch_.data(), int(vertexScratch_.size()),
+                       indexScratch_.data(), int(indexScratch_.size()));
+}
+
+void SdlRenderer::pushClip(const Rect& windowRect) {
+    PixelRect r{int(std::lround(windowRect.getMinX() * scaleX_)),
+                int(std::lround((windowHeight_ - windowRect.getMaxY()) * scaleY_)),
+                int(std::lround(windowRect.getMaxX() * scaleX_)),
+                int(std::lround((windowHeight_ - windowRect.getMinY()) * scaleY_))};
+    if (!clips_.empty()) {
+        const PixelRect& outer = clips_.back();
+        r = PixelRect{std::max(r.x0, outer.x0), std::max(r.y0, outer.y0), std::min(r.x1, outer.x1),
+                      std::min(r.y1, outer.y1)};
+    }
+    clips_.push_back(r);
+    applyClip();
+}
+
+void SdlRenderer::popClip() {
+    if (clips_.empty()) return;
+    clips_.pop_back();
+    applyClip();
+}
+
+void SdlRenderer::applyClip() {
+    if (clips_.empty()) {
+        SDL_RenderSetClipRect(renderer_, nullptr);
+        return;
+    }
+    const PixelRect& r = clips_.back();
+    if (r.empty()) return;  // nothing is drawn while an empty clip is on top
+    SDL_Rect rect{r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0};
+    SDL_RenderSetClipRect(renderer_, &rect);
+}
+
+void SdlRenderer::endFrame() {
+    if (!frameOpen_) return;
+    frameOpen_ = false;
+    clips_.clear();
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    if (keepLastFrame_ && !software_) readPixels(lastFrame_, lastFrameWidth_, lastFrameHeight_);
+    if (!surface_) SDL_RenderPresent(renderer_);
+    pruneTextures();
+}
+
+void SdlRenderer::pruneTextures() {
+    for (auto it = textures_.begin(); it != textures_.end();) {
+        if (frame_ - it->second.lastUsedFrame > textureIdleFrames_) {
+            if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+            it = textures_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+void SdlRenderer::setKeepLastFrame(bool keep) {
+    keepLastFrame_ = keep;
+    if (!keep) {
+        lastFrame_.clear();
+        lastFrame_.shrink_to_fit();
+    }
+}
+
+bool SdlRenderer::readPixels(std::vector<uint8_t>& rgba, int& width, int& height) {
+    int w = 0, h = 0;
+    if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0 || w <= 0 || h <= 0) return false;
+    rgba.resize(std::size_t(w) * std::size_t(h) * 4);
+    if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, rgba.data(), w * 4) != 0) {
+        log("SdlRenderer: cannot read the frame back: %s", SDL_GetError());
+        return false;
+    }
+    for (std::size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 255;
+    width = w;
+    height = h;
+    return true;
+}
+
+bool SdlRenderer::readLastFrame(std::vector<uint8_t>& rgba, int& width, int& height) {
+    // A software surface keeps the frame after presenting; a window's back buffer does not.
+    if (surface_ || frameOpen_) return readPixels(rgba, width, height);
+    if (!keepLastFrame_ || lastFrame_.empty()) return false;
+    rgba = lastFrame_;
+    width = lastFrameWidth_;
+    height = lastFrameHeight_;
+    return true;
+}
+
+bool SdlRenderer::saveScreenshot(const std::string& path) {
+    std::vector<uint8_t> rgba;
+    int w = 0, h = 0;
+    if (!readLastFrame(rgba, w, h)) {
+        log("SdlRenderer: no frame to save as %s", path.c_str());
+        return false;
+    }
+    SDL_Surface* image = SDL_CreateRGBSurfaceWithFormatFrom(rgba.data(), w, h, 32, w * 4, SDL_PIXELFORMAT_RGBA32);
+    if (!image) {
+        log("SdlRenderer: cannot wrap the frame: %s", SDL_GetError());
+        return false;
+    }
+    const bool ok = IMG_SavePNG(image, path.c_str()) == 0;
+    SDL_FreeSurface(image);
+    if (!ok) log("SdlRenderer: cannot write %s: %s", path.c_str(), SDL_GetError());
+    return ok;
+}
+
+}  // namespace engine

@@ -1,0 +1,91 @@
+#pragma once
+// engine::Renderer on SDL2's 2D renderer: accelerated in a window, or SDL's
+// software renderer drawing into an RGBA surface for headless runs, where
+// every frame stays readable for screenshots.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/Renderer.h"
+
+struct SDL_Renderer;
+struct SDL_Surface;
+struct SDL_Texture;
+struct SDL_Vertex;
+struct SDL_Window;
+
+namespace engine {
+
+class SdlRenderer : public Renderer {
+public:
+    // A software renderer on a surface of width x height pixels; needs no video subsystem.
+    static std::unique_ptr<SdlRenderer> createSoftware(int width, int height);
+    // A renderer for the window: accelerated when possible, otherwise software.
+    static std::unique_ptr<SdlRenderer> createForWindow(SDL_Window* window, bool vsync);
+    ~SdlRenderer() override;
+    SdlRenderer(const SdlRenderer&) = delete;
+    SdlRenderer& operator=(const SdlRenderer&) = delete;
+
+    void beginFrame(const Size& windowSize, const Color4B& clearColor) override;
+    void drawTriangles(const Texture2D* texture, BlendMode blend, const Vertex* vertices, std::size_t vertexCount,
+                       const uint16_t* indices, std::size_t indexCount) override;
+    void pushClip(const Rect& windowRect) override;
+    void popClip() override;
+    void endFrame() override;
+
+    // A window's back buffer is gone after presenting: with this on, every frame is copied
+    // before it is shown so that screenshots can be taken between frames.
+    void setKeepLastFrame(bool keep);
+    // The last frame as straight RGBA rows top to bottom, alpha forced to 255 (what a window shows).
+    bool readLastFrame(std::vector<uint8_t>& rgba, int& width, int& height);
+    // Writes the last frame as PNG; false and one log line on failure.
+    bool saveScreenshot(const std::string& path);
+
+    bool isSoftware() const { return software_; }
+    std::size_t cachedTextureCount() const { return textures_.size(); }
+    // Frames a texture may go undrawn before its copy is dropped (textures have no
+    // destruction notice, so unused copies are aged out).
+    void setTextureIdleFrames(uint64_t frames) { textureIdleFrames_ = frames; }
+
+private:
+    struct CachedTexture {
+        SDL_Texture* texture = nullptr;
+        uint64_t version = 0;
+        int width = 0, height = 0;
+        uint64_t lastUsedFrame = 0;
+    };
+    struct PixelRect {
+        int x0, y0, x1, y1;  // half-open, output pixels, origin top-left
+        bool empty() const { return x1 <= x0 || y1 <= y0; }
+    };
+
+    SdlRenderer(SDL_Renderer* renderer, SDL_Surface* surface, bool software);
+    SDL_Texture* textureFor(const Texture2D& texture);
+    void applyClip();
+    void pruneTextures();
+    bool readPixels(std::vector<uint8_t>& rgba, int& width, int& height);
+
+    SDL_Renderer* renderer_ = nullptr;
+    SDL_Surface* surface_ = nullptr;  // target of the software renderer, owned
+    bool software_ = false;
+    bool keepLastFrame_ = false;
+    bool frameOpen_ = false;
+
+    float windowHeight_ = 0.f;
+    float scaleX_ = 1.f, scaleY_ = 1.f;
+    int outputWidth_ = 0, outputHeight_ = 0;
+    std::vector<PixelRect> clips_;
+
+    std::unordered_map<uint64_t, CachedTexture> textures_;
+    uint64_t frame_ = 0;
+    uint64_t textureIdleFrames_ = 600;
+
+    std::vector<SDL_Vertex> vertexScratch_;
+    std::vector<int> indexScratch_;
+    std::vector<uint8_t> lastFrame_;
+    int lastFrameWidth_ = 0, lastFrameHeight_ = 0;
+};
+
+}  // namespace engine
