@@ -1,0 +1,70 @@
+#pragma once
+// The sound device of the host: SDL2_mixer with decoded effects cached by path,
+// one mixer channel per playing effect and one music stream. The mixer is a
+// process-wide device, so at most one backend is open at a time.
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/AudioBackend.h"
+
+struct Mix_Chunk;
+typedef struct _Mix_Music Mix_Music;
+
+namespace engine {
+
+class SdlMixerAudioBackend : public AudioBackend {
+public:
+    // Opens the audio device with at least `channels` mixer channels; null and one log line
+    // when there is no device (SDL_AUDIODRIVER=dummy gives one without sound hardware).
+    static std::unique_ptr<SdlMixerAudioBackend> open(int channels = 32);
+    ~SdlMixerAudioBackend() override;
+    SdlMixerAudioBackend(const SdlMixerAudioBackend&) = delete;
+    SdlMixerAudioBackend& operator=(const SdlMixerAudioBackend&) = delete;
+
+    // SDL2_mixer cannot change pitch: effects play at their own pitch.
+    bool playEffect(unsigned id, const std::string& fullPath, bool loop, float pitch, float pan,
+                    float gain) override;
+    void stopEffect(unsigned id) override;
+    void stopAllEffects() override;
+    void pauseAllEffects() override;
+    void resumeAllEffects() override;
+    bool isEffectPlaying(unsigned id) override;
+    void preloadEffect(const std::string& fullPath) override;
+    void unloadEffect(const std::string& fullPath) override;
+    void setEffectsVolume(float volume) override;
+
+    bool playMusic(const std::string& fullPath, bool loop) override;
+    // Stops the track but keeps it decoded: playing the same file again reuses it.
+    void stopMusic() override;
+    void pauseMusic() override;
+    void resumeMusic() override;
+    // True while the track is heard: a paused track is not playing.
+    bool isMusicPlaying() override;
+    void setMusicVolume(float volume) override;
+
+    int channelCount() const { return int(channels_.size()); }
+
+private:
+    struct Channel {
+        unsigned id = 0;  // 0: free
+        float gain = 1.f;
+    };
+    SdlMixerAudioBackend(int channels);
+    Mix_Chunk* chunkFor(const std::string& fullPath);
+    int freeChannel();
+    int channelOf(unsigned id);  // -1 when the id is not (any more) on a channel
+    void applyVolume(int channel);
+
+    std::unordered_map<std::string, Mix_Chunk*> chunks_;
+    std::vector<Channel> channels_;
+    std::unordered_map<unsigned, int> channelById_;
+    float effectsVolume_ = 1.f;
+
+    Mix_Music* music_ = nullptr;
+    std::string musicPath_;
+    float musicVolume_ = 1.f;
+};
+
+}  // namespace engine

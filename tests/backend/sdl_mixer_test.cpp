@@ -1,0 +1,119 @@
+#include <gtest/gtest.h>
+
+#include <SDL_mixer.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "backend/SdlMixerAudioBackend.h"
+#include "engine/Log.h"
+
+using namespace engine;
+
+namespace {
+
+// tone.mp3: two seconds of 440 Hz, long enough to still be playing while a test looks.
+const std::string kTone = std::string(TOYPHONE_FIXTURE_DIR) + "/backend/tone.mp3";
+
+class SdlMixerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        audio = SdlMixerAudioBackend::open();
+        ASSERT_TRUE(audio) << "the dummy audio driver should always open";
+    }
+    void TearDown() override { audio.reset(); }
+    std::unique_ptr<SdlMixerAudioBackend> audio;
+};
+
+}  // namespace
+
+TEST_F(SdlMixerTest, PlaysMp3AndStopsOnlyTheGivenId) {
+    ASSERT_TRUE(audio->playEffect(7, kTone, false, 1.f, 0.f, 1.f));
+    ASSERT_TRUE(audio->playEffect(8, kTone, true, 1.f, -0.5f, 0.7f));
+    EXPECT_TRUE(audio->isEffectPlaying(7));
+    EXPECT_TRUE(audio->isEffectPlaying(8));
+
+    audio->stopEffect(7);
+    EXPECT_FALSE(audio->isEffectPlaying(7));
+    EXPECT_TRUE(audio->isEffectPlaying(8));
+
+    // 9 takes the channel that 7 had: the old id must not reach the new sound.
+    ASSERT_TRUE(audio->playEffect(9, kTone, false, 1.f, 0.f, 1.f));
+    audio->stopEffect(7);
+    EXPECT_TRUE(audio->isEffectPlaying(9));
+    EXPECT_FALSE(audio->isEffectPlaying(12345));
+
+    audio->stopAllEffects();
+    EXPECT_FALSE(audio->isEffectPlaying(8));
+    EXPECT_FALSE(audio->isEffectPlaying(9));
+    EXPECT_EQ(Mix_Playing(-1), 0);
+}
+
+TEST_F(SdlMixerTest, BusyScreenNeverDropsASound) {
+    EXPECT_GE(audio->channelCount(), 32);
+    for (unsigned id = 1; id <= 40; ++id) ASSERT_TRUE(audio->playEffect(id, kTone, true, 1.f, 0.f, 1.f)) << id;
+    for (unsigned id = 1; id <= 40; ++id) EXPECT_TRUE(audio->isEffectPlaying(id)) << id;
+    EXPECT_EQ(Mix_Playing(-1), 40);
+}
+
+TEST_F(SdlMixerTest, PauseAndResumeAllEffects) {
+    ASSERT_TRUE(audio->playEffect(1, kTone, true, 1.f, 0.f, 1.f));
+    ASSERT_TRUE(audio->playEffect(2, kTone, true, 1.f, 0.f, 1.f));
+    audio->pauseAllEffects();
+    EXPECT_EQ(Mix_Paused(-1), 2);
+    EXPECT_TRUE(audio->isEffectPlaying(1)) << "a paused effect still counts as playing";
+
+    ASSERT_TRUE(audio->playEffect(3, kTone, false, 1.f, 0.f, 1.f));
+    EXPECT_EQ(Mix_Paused(-1), 2) << "a sound started during the pause is heard";
+
+    audio->resumeAllEffects();
+    EXPECT_EQ(Mix_Paused(-1), 0);
+    EXPECT_EQ(Mix_Playing(-1), 3);
+}
+
+TEST_F(SdlMixerTest, UnloadStopsTheSoundsOfThatFile) {
+    ASSERT_TRUE(audio->playEffect(1, kTone, true, 1.f, 0.f, 1.f));
+    audio->unloadEffect(kTone);
+    EXPECT_FALSE(audio->isEffectPlaying(1));
+    EXPECT_TRUE(audio->playEffect(2, kTone, false, 1.f, 0.f, 1.f)) << "loads again after unloading";
+}
+
+TEST_F(SdlMixerTest, OneMusicTrack) {
+    ASSERT_TRUE(audio->playMusic(kTone, true));
+    EXPECT_TRUE(audio->isMusicPlaying());
+    audio->pauseMusic();
+    EXPECT_FALSE(audio->isMusicPlaying());
+    audio->resumeMusic();
+    EXPECT_TRUE(audio->isMusicPlaying());
+    audio->setMusicVolume(0.5f);
+    EXPECT_EQ(Mix_VolumeMusic(-1), 64);
+    audio->stopMusic();
+    EXPECT_FALSE(audio->isMusicPlaying());
+    ASSERT_TRUE(audio->playMusic(kTone, false));
+    EXPECT_TRUE(audio->isMusicPlaying());
+    EXPECT_EQ(Mix_VolumeMusic(-1), 64) << "the volume outlives the track";
+}
+
+TEST_F(SdlMixerTest, UnreadableFilesFailWithOneLogLineEach) {
+    std::vector<std::string> lines;
+    const int sink = Log::addSink([&](const std::string& line) { lines.push_back(line); });
+    EXPECT_FALSE(audio->playEffect(1, "/nonexistent/a.mp3", false, 1.f, 0.f, 1.f));
+    EXPECT_FALSE(audio->playEffect(2, kTone + ".missing", false, 1.f, 0.f, 1.f));
+    EXPECT_FALSE(audio->playMusic("/nonexistent/b.mp3", true));
+    Log::removeSink(sink);
+    EXPECT_FALSE(audio->isEffectPlaying(1));
+    EXPECT_FALSE(audio->isMusicPlaying());
+    ASSERT_EQ(lines.size(), 3u);
+    for (const std::string& line : lines) EXPECT_EQ(line.rfind("SdlMixerAudioBackend: ", 0), 0u) << line;
+}
+
+TEST(SdlMixerDevice, OnlyOneBackendAtATime) {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    auto first = SdlMixerAudioBackend::open();
+    ASSERT_TRUE(first);
+    EXPECT_FALSE(SdlMixerAudioBackend::open());
+    first.reset();
+    EXPECT_TRUE(SdlMixerAudioBackend::open()) << "the device can be opened again once closed";
+}
