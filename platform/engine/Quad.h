@@ -1,0 +1,39 @@
+#pragma once
+// Building textured quads for the drawing nodes (sprite, nine-slice, progress).
+#include "engine/Renderer.h"
+#include "engine/Texture2D.h"
+#include "engine/Types.h"
+
+namespace engine {
+
+// Texture coordinates of a rectangle given in texture pixels (origin top-left).
+struct UvRect {
+    float u0 = 0.f, v0 = 0.f, u1 = 1.f, v1 = 1.f;  // (u0, v0) is the top-left corner
+    static UvRect ofPixels(const Texture2D& texture, const Rect& pixels) {
+        const float w = float(texture.getPixelsWide()), h = float(texture.getPixelsHigh());
+        if (w <= 0.f || h <= 0.f) return {};
+        return {pixels.getMinX() / w, pixels.getMinY() / h, pixels.getMaxX() / w, pixels.getMaxY() / h};
+    }
+};
+
+// Fills quad (bottom-left, top-left, top-right, bottom-right) for a rectangle in node space.
+inline void makeQuad(Vertex quad[4], const AffineTransform& toWorld, const Rect& local, const UvRect& uv,
+                     const Color4B& color) {
+    const Vec2 corners[4] = {{local.getMinX(), local.getMinY()},
+                             {local.getMinX(), local.getMaxY()},
+                             {local.getMaxX(), local.getMaxY()},
+                             {local.getMaxX(), local.getMinY()}};
+    const float us[4] = {uv.u0, uv.u0, uv.u1, uv.u1};
+    const float vs[4] = {uv.v1, uv.v0, uv.v0, uv.v1};
+    for (int i = 0; i < 4; ++i) {
+        const Vec2 p = toWorld.apply(corners[i]);
+        quad[i] = Vertex{p.x, p.y, us[i], vs[i], color};
+    }
+}
+
+// Opaque textures drawn fully opaque need no blending (much cheaper in software).
+inline BlendMode chooseBlend(const Texture2D& texture, const Color4B& color) {
+    return texture.isOpaque() && color.a == 255 ? BlendMode::Opaque : BlendMode::Alpha;
+}
+
+}  // namespace engine

@@ -1,0 +1,150 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "ResourceTestSupport.h"
+#include "engine/FileUtils.h"
+#include "engine/Image.h"
+#include "engine/TextureCache.h"
+
+using namespace engine;
+using restest::fixture;
+using restest::LogCapture;
+
+namespace {
+
+class TextureCacheTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        saved_ = FileUtils::getInstance()->getSearchPaths();
+        FileUtils::getInstance()->setSearchPaths({std::string(TOYPHONE_FIXTURE_DIR) + "/engine"});
+        TextureCache::getInstance()->removeAllTextures();
+    }
+    void TearDown() override {
+        AutoreleasePool::current().clear();
+        TextureCache::getInstance()->removeAllTextures();
+        FileUtils::getInstance()->setSearchPaths(saved_);
+    }
+    std::vector<std::string> saved_;
+};
+
+std::vector<uint8_t> pixel(const Image& image, int x, int y) {
+    const auto& d = image.getData();
+    const size_t at = (size_t(y) * size_t(image.getWidth()) + size_t(x)) * 4;
+    return {d[at], d[at + 1], d[at + 2], d[at + 3]};
+}
+
+}  // namespace
+
+TEST(Image, DecodesPngJpegWebpToStraightRgba) {
+    struct Case {
+        const char* file;
+        int w, h;
+        int x, y;
+        std::vector<uint8_t> rgba;
+        int tolerance;
+    } cases[] = {
+        {"rgba_4x2.png", 4, 2, 0, 0, {255, 0, 0, 255}, 0},
+        {"rgba_4x2.png", 4, 2, 2, 0, {0, 0, 255, 255}, 0},
+        {"rgba_4x2.png", 4, 2, 3, 0, {255, 255, 255, 0}, 0},  // transparent white stays white
+        {"rgba_4x2.png", 4, 2, 0, 1, {10, 20, 30, 128}, 0},   // not premultiplied
+        {"rgba_4x2.png", 4, 2, 3, 1, {0, 0, 0, 255}, 0},
+        {"orange_8x8.jpg", 8, 8, 5, 6, {200, 100, 50, 255}, 4},
+        {"blue_6x3.webp", 6, 3, 5, 2, {0, 128, 255, 255}, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.file) + " " + std::to_string(c.x) + "," + std::to_string(c.y));
+        Image image;
+        ASSERT_TRUE(image.initWithImageFile(fixture(c.file)));
+        EXPECT_EQ(image.getWidth(), c.w);
+        EXPECT_EQ(image.getHeight(), c.h);
+        ASSERT_EQ(image.getData().size(), size_t(c.w * c.h * 4));
+        const auto got = pixel(image, c.x, c.y);
+        for (int i = 0; i < 4; ++i) EXPECT_NEAR(got[i], c.rgba[i], c.tolerance) << "channel " << i;
+    }
+}
+
+TEST(Image, BadInputFailsWithOneLogLine) {
+    struct Case {
+        const char* what;
+        std::string path;
+    } cases[] = {
+        {"text named .png", fixture("not_an_image.png")},
+        {"missing file", fixture("no_such_image.png")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        LogCapture log;
+        Image image;
+        EXPECT_FALSE(image.initWithImageFile(c.path));
+        EXPECT_TRUE(image.isEmpty());
+        EXPECT_EQ(log.lines.size(), 1u);
+    }
+    LogCapture log;
+    Image image;
+    const uint8_t truncatedPng[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n', 0, 0, 0, 13, 'I', 'H'};
+    EXPECT_FALSE(image.initWithImageData(truncatedPng, sizeof truncatedPng, "truncated"));
+    ASSERT_EQ(log.lines.size(), 1u);
+    EXPECT_EQ(log.lines[0].rfind("Image: cannot decode truncated", 0), 0u) << log.lines[0];
+}
+
+TEST_F(TextureCacheTest, SharesOneTexturePerFullPath) {
+    TextureCache* cache = TextureCache::getInstance();
+    Texture2D* byName = cache->addImage("rgba_4x2.png");
+    ASSERT_NE(byName, nullptr);
+    EXPECT_EQ(byName->getPixelsWide(), 4);
+    EXPECT_EQ(byName->getPixelsHigh(), 2);
+    EXPECT_FALSE(byName->isOpaque());
+    EXPECT_EQ(cache->addImage(fixture("rgba_4x2.png")), byName);
+    EXPECT_EQ(cache->addImage("rgba_4x2.png"), byName);
+    EXPECT_EQ(cache->getTextureForKey("rgba_4x2.png"), byName);
+    EXPECT_EQ(cache->getTextureForKey(fixture("rgba_4x2.png")), byName);
+    EXPECT_EQ(cache->getTextureCount(), 1u);
+
+    Texture2D* white = cache->addImage("white_16x8.png");
+    ASSERT_NE(white, nullptr);
+    EXPECT_TRUE(white->isOpaque());
+    EXPECT_NE(white->id(), byName->id());
+    EXPECT_EQ(cache->getTextureForKey("orange_8x8.jpg"), nullptr) << "lookups do not load";
+}
+
+TEST_F(TextureCacheTest, FailuresGiveNullAndAreLoggedOnce) {
+    TextureCache* cache = TextureCache::getInstance();
+    struct Case {
+        const char* name;
+        const char* logStart;
+    } cases[] = {
+        {"textures/icons/home_normal.png", "TextureCache: image textures/icons/home_normal.png not found"},
+        {"not_an_image.png", "Image: cannot decode"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        LogCapture log;
+        EXPECT_EQ(cache->addImage(c.name), nullptr);
+        EXPECT_EQ(cache->addImage(c.name), nullptr);
+        ASSERT_EQ(log.lines.size(), 1u);
+        EXPECT_EQ(log.lines[0].rfind(c.logStart, 0), 0u) << log.lines[0];
+    }
+    EXPECT_EQ(cache->getTextureCount(), 0u);
+}
+
+TEST_F(TextureCacheTest, DropUnusedKeepsTexturesInUse) {
+    TextureCache* cache = TextureCache::getInstance();
+    RefPtr<Texture2D> held = cache->addImage("rgba_4x2.png");
+    Texture2D* unheld = cache->addImage("white_16x8.png");
+    ASSERT_NE(unheld, nullptr);
+    AutoreleasePool::current().clear();  // the creation reference goes; the cache and `held` remain
+    cache->removeUnusedTextures();
+    EXPECT_EQ(cache->getTextureForKey("rgba_4x2.png"), held.get());
+    EXPECT_EQ(cache->getTextureForKey("white_16x8.png"), nullptr);
+
+    held.reset();
+    cache->removeUnusedTextures();
+    EXPECT_EQ(cache->getTextureCount(), 0u);
+
+    // A removed texture is decoded afresh, as a new texture.
+    Texture2D* again = cache->addImage("rgba_4x2.png");
+    ASSERT_NE(again, nullptr);
+    cache->removeTextureForKey("rgba_4x2.png");
+    EXPECT_EQ(cache->getTextureCount(), 0u);
+}
