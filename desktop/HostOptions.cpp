@@ -1,0 +1,170 @@
+#include "HostOptions.h"
+
+#include <cctype>
+#include <cstdlib>
+#include <functional>
+#include <map>
+
+namespace host {
+namespace {
+
+bool parseSize(const std::string& text, int& w, int& h) {
+    const auto x = text.find('x');
+    if (x == std::string::npos || x == 0 || x + 1 >= text.size()) return false;
+    for (std::size_t i = 0; i < text.size(); ++i)
+        if (i != x && !std::isdigit(static_cast<unsigned char>(text[i]))) return false;
+    if (x > 5 || text.size() - x - 1 > 5) return false;  // keeps the numbers far from overflow
+    w = std::atoi(text.substr(0, x).c_str());
+    h = std::atoi(text.substr(x + 1).c_str());
+    return w > 0 && h > 0;
+}
+
+bool parseSeconds(const std::string& text, double& out) {
+    if (text.empty()) return false;
+    char* end = nullptr;
+    const double v = std::strtod(text.c_str(), &end);
+    if (*end != '\0' || !(v >= 0.0) || v > 1e7) return false;
+    out = v;
+    return true;
+}
+
+using Setter = std::function<bool(HostOptions&, const std::string&)>;
+
+Setter text(std::string HostOptions::*field) {
+    return [field](HostOptions& o, const std::string& v) {
+        o.*field = v;
+        return !v.empty();
+    };
+}
+
+struct ValueOption {
+    Setter set;
+    const char* expects;
+};
+
+const std::map<std::string, ValueOption>& valueOptions() {
+    static const std::map<std::string, ValueOption> table = {
+        {"--size", {[](HostOptions& o, const std::string& v) { return parseSize(v, o.width, o.height); }, "WxH"}},
+        {"--data-dir", {text(&HostOptions::dataDir), "a folder"}},
+        {"--assets", {text(&HostOptions::assets), "a folder"}},
+        {"--device-language", {text(&HostOptions::deviceLanguage), "a language code"}},
+        {"--settings", {text(&HostOptions::settings), "a file"}},
+        {"--seconds", {[](HostOptions& o, const std::string& v) { return parseSeconds(v, o.seconds); }, "seconds"}},
+        {"--screenshot", {text(&HostOptions::screenshot), "a file"}},
+        {"--script", {text(&HostOptions::script), "a file"}},
+        {"--event-log", {text(&HostOptions::eventLog), "a file"}},
+        {"--view-skeleton", {text(&HostOptions::viewSkeleton), "a skeleton name"}},
+        {"--skin", {text(&HostOptions::skin), "a skin name"}},
+        {"--animation", {text(&HostOptions::animation), "an animation name"}},
+        {"--dump-skeleton", {text(&HostOptions::dumpSkeleton), "a skeleton name"}},
+    };
+    return table;
+}
+
+const std::map<std::string, bool HostOptions::*>& flagOptions() {
+    static const std::map<std::string, bool HostOptions::*> table = {
+        {"--headless", &HostOptions::headless},
+        {"--help", &HostOptions::help},
+        {"--loop", &HostOptions::loop},
+    };
+    return table;
+}
+
+}  // namespace
+
+bool parseHostOptions(int argc, const char* const* argv, HostOptions& out, std::string& error) {
+    for (int i = 1; i < argc; ++i) {
+        std::string name = argv[i];
+        std::string value;
+        bool inlineValue = false;
+        if (const auto eq = name.find('='); name.rfind("--", 0) == 0 && eq != std::string::npos) {
+            value = name.substr(eq + 1);
+            name = name.substr(0, eq);
+            inlineValue = true;
+        }
+        if (auto flag = flagOptions().find(name); flag != flagOptions().end()) {
+            if (inlineValue) {
+                error = name + " takes no value";
+                return false;
+            }
+            out.*(flag->second) = true;
+            continue;
+        }
+        auto option = valueOptions().find(name);
+        if (option == valueOptions().end()) {
+            error = "unknown option " + name + " (see --help)";
+            return false;
+        }
+        if (!inlineValue) {
+            if (i + 1 >= argc) {
+                error = name + " needs " + option->second.expects;
+                return false;
+            }
+            value = argv[++i];
+        }
+        if (!option->second.set(out, value)) {
+            error = name + " needs " + option->second.expects + ", not \"" + value + "\"";
+            return false;
+        }
+    }
+    if (out.viewSkeleton.empty() && (!out.skin.empty() || !out.animation.empty() || out.loop)) {
+        error = "--skin, --animation and --loop go with --view-skeleton";
+        return false;
+    }
+    if (!out.viewSkeleton.empty() && !out.dumpSkeleton.empty()) {
+        error = "--view-skeleton and --dump-skeleton cannot be used together";
+        return false;
+    }
+    return true;
+}
+
+std::string hostUsage() {
+    return "Usage: toyphone [options]\n"
+           "  --size WxH              window size in points (default 450x900)\n"
+           "  --data-dir DIR          writable folder for the store and downloads\n"
+           "                          (default $XDG_DATA_HOME/toyphone or ~/.local/share/toyphone)\n"
+           "  --assets DIR            asset folder (default: the build's generated assets)\n"
+           "  --device-language CODE  device language seen at first launch (default from the locale)\n"
+           "  --settings FILE         build settings (web addresses, network identifiers)\n"
+           "  --headless              no window and no sound device; software drawing\n"
+           "  --seconds S             stop after S seconds of game time\n"
+           "  --screenshot FILE       save the last frame as PNG\n"
+           "  --script FILE           run a script (one command a line, # starts a comment):\n"
+           "                            wait S | tap X Y | down X Y | move X Y | up X Y | hold X Y S\n"
+           "                            tap-slot SKELETON SLOT | tap-bone SKELETON BONE | back\n"
+           "                            screenshot FILE | expect-screen CLASS\n"
+           "                          (points, origin at the bottom left of the window)\n"
+           "  --event-log FILE        write scene changes, sounds, bridge calls, store writes and\n"
+           "                          log lines as JSON lines\n"
+           "  --view-skeleton NAME    show a skeleton (e.g. animations/home_screen) centred in the window\n"
+           "      [--skin S] [--animation A] [--loop]\n"
+           "  --dump-skeleton NAME    print a skeleton's bones, slots, skins, animations, events and\n"
+           "                          bounds as JSON\n"
+           "  --help                  this text\n";
+}
+
+std::string languageFromLocale(const std::string& locale) {
+    std::string code;
+    for (char c : locale) {
+        if (!std::isalpha(static_cast<unsigned char>(c))) break;
+        code += char(std::tolower(static_cast<unsigned char>(c)));
+    }
+    if (code.size() < 2 || code.size() > 3 || code == "c" || code == "posix") return "en";
+    return code;
+}
+
+std::string environmentLanguage() {
+    for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+        const char* v = std::getenv(name);
+        if (v && *v) return languageFromLocale(v);
+    }
+    return "en";
+}
+
+std::string defaultDataDir() {
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/toyphone";
+    if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.local/share/toyphone";
+    return "toyphone-data";
+}
+
+}  // namespace host

@@ -1,0 +1,18 @@
+#include <cstdio>
+#include <string>
+
+#include "HostOptions.h"
+
+int main(int argc, char** argv) {
+    host::HostOptions options;
+    std::string error;
+    if (!host::parseHostOptions(argc, argv, options, error)) {
+        std::fprintf(stderr, "toyphone: %s\n", error.c_str());
+        return 2;
+    }
+    if (options.help) {
+        std::fputs(host::hostUsage().c_str(), stdout);
+        return 0;
+    }
+    return 0;
+}
