@@ -1,0 +1,101 @@
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <vector>
+
+#include "backend/SdlInput.h"
+
+using engine::InputAction;
+using Kind = InputAction::Kind;
+
+namespace {
+
+SDL_Event mouseButton(Uint32 type, int x, int y, Uint8 button = SDL_BUTTON_LEFT) {
+    SDL_Event e{};
+    e.type = type;
+    e.button.button = button;
+    e.button.x = x;
+    e.button.y = y;
+    return e;
+}
+
+SDL_Event mouseMotion(int x, int y) {
+    SDL_Event e{};
+    e.type = SDL_MOUSEMOTION;
+    e.motion.x = x;
+    e.motion.y = y;
+    return e;
+}
+
+SDL_Event key(SDL_Keycode sym, bool repeat = false) {
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.keysym.sym = sym;
+    e.key.repeat = repeat ? 1 : 0;
+    return e;
+}
+
+SDL_Event windowEvent(Uint8 what) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = what;
+    return e;
+}
+
+}  // namespace
+
+TEST(SdlInput, MouseIsOneFingerInViewPointsFromTheBottomLeft) {
+    engine::SdlInput input;
+    // The window was resized to twice the view's size: positions scale back.
+    input.setSizes(engine::Size(900, 1800), engine::Size(450, 900));
+    std::vector<InputAction> out;
+    input.translate(mouseMotion(10, 10), out);  // hovering is no touch
+    input.translate(mouseButton(SDL_MOUSEBUTTONDOWN, 100, 200), out);
+    input.translate(mouseButton(SDL_MOUSEBUTTONDOWN, 0, 0, SDL_BUTTON_RIGHT), out);
+    input.translate(mouseMotion(120, 240), out);
+    input.translate(mouseButton(SDL_MOUSEBUTTONUP, 0, 0, SDL_BUTTON_RIGHT), out);
+    input.translate(mouseButton(SDL_MOUSEBUTTONUP, 140, 1800), out);
+    input.translate(mouseMotion(10, 10), out);
+    input.translate(mouseButton(SDL_MOUSEBUTTONUP, 140, 1800), out);  // no second end
+    ASSERT_EQ(out.size(), 3u);
+    EXPECT_EQ(out[0].kind, Kind::TouchBegan);
+    EXPECT_FLOAT_EQ(out[0].location.x, 50.f);
+    EXPECT_FLOAT_EQ(out[0].location.y, 800.f);
+    EXPECT_EQ(out[1].kind, Kind::TouchMoved);
+    EXPECT_FLOAT_EQ(out[1].location.y, 780.f);
+    EXPECT_EQ(out[2].kind, Kind::TouchEnded);
+    EXPECT_FLOAT_EQ(out[2].location.x, 70.f);
+    EXPECT_FLOAT_EQ(out[2].location.y, 0.f);
+    EXPECT_FALSE(input.isFingerDown());
+}
+
+TEST(SdlInput, EscapeAndBackspaceAreTheBackKey) {
+    engine::SdlInput input;
+    std::vector<InputAction> out;
+    input.translate(key(SDLK_ESCAPE), out);
+    input.translate(key(SDLK_BACKSPACE), out);
+    input.translate(key(SDLK_BACKSPACE, true), out);  // auto-repeat is not another press
+    input.translate(key(SDLK_a), out);
+    input.translate(key(SDLK_RETURN), out);
+    ASSERT_EQ(out.size(), 2u);
+    EXPECT_EQ(out[0].kind, Kind::BackKey);
+    EXPECT_EQ(out[1].kind, Kind::BackKey);
+}
+
+TEST(SdlInput, FocusChangesAreBackgroundAndForegroundOnce) {
+    engine::SdlInput input;
+    std::vector<InputAction> out;
+    input.translate(windowEvent(SDL_WINDOWEVENT_FOCUS_GAINED), out);  // first focus: already in front
+    input.translate(windowEvent(SDL_WINDOWEVENT_FOCUS_LOST), out);
+    input.translate(windowEvent(SDL_WINDOWEVENT_FOCUS_LOST), out);
+    input.translate(windowEvent(SDL_WINDOWEVENT_FOCUS_GAINED), out);
+    input.translate(windowEvent(SDL_WINDOWEVENT_EXPOSED), out);
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    input.translate(quit, out);
+    ASSERT_EQ(out.size(), 3u);
+    EXPECT_EQ(out[0].kind, Kind::Background);
+    EXPECT_EQ(out[1].kind, Kind::Foreground);
+    EXPECT_EQ(out[2].kind, Kind::Quit);
+}
