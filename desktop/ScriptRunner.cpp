@@ -1,0 +1,95 @@
+#include "ScriptRunner.h"
+
+namespace host {
+namespace {
+// Frame times add up with rounding errors: a wait of 1 s at 1/60 s a frame ends after 60 frames.
+constexpr double kTimeSlack = 1e-6;
+}  // namespace
+
+ScriptRunner::ScriptRunner(Script script, ScriptTarget& target) : script_(std::move(script)), target_(target) {}
+
+bool ScriptRunner::screenMatches(const std::string& running, const std::string& expected) {
+    if (running == expected) return true;
+    const auto colon = running.rfind("::");
+    return colon != std::string::npos && running.substr(colon + 2) == expected;
+}
+
+void ScriptRunner::fail(const ScriptCommand& c, const std::string& what) {
+    failed_ = true;
+    error_ = script_.file + ":" + std::to_string(c.line) + ": " + c.text + ": " + what;
+}
+
+void ScriptRunner::beforeFrame(double now) {
+    if (failed_) return;
+    if (pendingUp_) {
+        if (!upNextFrame_ && now + kTimeSlack < upAt_) return;
+        upNextFrame_ = false;
+        target_.touchEnded(upAtPoint_);
+        pendingUp_ = false;
+    }
+    if (waiting_) {
+        if (now + kTimeSlack < waitUntil_) return;
+        waiting_ = false;
+    }
+    while (!failed_ && next_ < script_.commands.size()) {
+        const ScriptCommand& c = script_.commands[next_++];
+        target_.commandStarted(c);
+        if (!run(c, now)) return;
+    }
+}
+
+bool ScriptRunner::run(const ScriptCommand& c, double now) {
+    using Kind = ScriptCommand::Kind;
+    const engine::Vec2 at(c.x, c.y);
+    switch (c.kind) {
+        case Kind::Wait:
+            waiting_ = true;
+            waitUntil_ = now + c.seconds;
+            return false;
+        case Kind::Down:
+            target_.touchBegan(at);
+            return true;
+        case Kind::Move:
+            target_.touchMoved(at);
+            return true;
+        case Kind::Up:
+            target_.touchEnded(at);
+            return true;
+        case Kind::Tap:
+        case Kind::Hold:
+        case Kind::TapSlot:
+        case Kind::TapBone: {
+            engine::Vec2 point = at;
+            std::string why;
+            if (c.kind == Kind::TapSlot && !target_.slotCentre(c.name, c.part, point, why)) {
+                fail(c, why);
+                return false;
+            }
+            if (c.kind == Kind::TapBone && !target_.boneCentre(c.name, c.part, point, why)) {
+                fail(c, why);
+                return false;
+            }
+            target_.touchBegan(point);
+            pendingUp_ = true;
+            upAtPoint_ = point;
+            upNextFrame_ = c.kind != Kind::Hold;
+            upAt_ = now + c.seconds;
+            return false;
+        }
+        case Kind::Back:
+            target_.backKey();
+            return true;
+        case Kind::Screenshot:
+            if (!target_.screenshot(c.name)) fail(c, "cannot save the screenshot");
+            return !failed_;
+        case Kind::ExpectScreen: {
+            const std::string running = target_.runningScreen();
+            if (!screenMatches(running, c.name))
+                fail(c, "the running screen is " + (running.empty() ? std::string("none") : running));
+            return !failed_;
+        }
+    }
+    return true;
+}
+
+}  // namespace host

@@ -1,0 +1,65 @@
+#pragma once
+// Plays a parsed script against the running game, a few commands per frame:
+// `tap` presses for one frame, `hold` and `wait` let game time pass.
+#include <string>
+
+#include "Script.h"
+#include "engine/Types.h"
+
+namespace host {
+
+// What the runner needs from the running game.
+class ScriptTarget {
+public:
+    virtual ~ScriptTarget() = default;
+    virtual void touchBegan(const engine::Vec2& at) = 0;
+    virtual void touchMoved(const engine::Vec2& at) = 0;
+    virtual void touchEnded(const engine::Vec2& at) = 0;
+    virtual void backKey() = 0;
+    virtual bool screenshot(const std::string& path) = 0;
+    // The class of the running screen, e.g. "Game::HomeScene"; "" with no scene.
+    virtual std::string runningScreen() = 0;
+    // Centre in window points of a slot or bone of the first skeleton node from file `skeleton`;
+    // false with the reason in `why`.
+    virtual bool slotCentre(const std::string& skeleton, const std::string& slot, engine::Vec2& out,
+                            std::string& why) = 0;
+    virtual bool boneCentre(const std::string& skeleton, const std::string& bone, engine::Vec2& out,
+                            std::string& why) = 0;
+    // Called before each command runs (the event log).
+    virtual void commandStarted(const ScriptCommand&) {}
+};
+
+class ScriptRunner {
+public:
+    ScriptRunner(Script script, ScriptTarget& target);
+
+    // Runs what is due before the frame that starts at game time `now`.
+    void beforeFrame(double now);
+    bool finished() const { return failed_ || (next_ >= script_.commands.size() && !pendingUp_ && !waiting_); }
+    bool failed() const { return failed_; }
+    // "FILE:LINE: command: what went wrong".
+    const std::string& error() const { return error_; }
+
+    // An expect-screen CLASS matches the class with or without its namespace.
+    static bool screenMatches(const std::string& running, const std::string& expected);
+
+private:
+    // False when the runner must wait for later frames.
+    bool run(const ScriptCommand& c, double now);
+    void fail(const ScriptCommand& c, const std::string& what);
+
+    Script script_;
+    ScriptTarget& target_;
+    std::size_t next_ = 0;
+    bool failed_ = false;
+    std::string error_;
+
+    bool waiting_ = false;
+    double waitUntil_ = 0.0;
+    bool pendingUp_ = false;      // a tap or hold still has its finger down
+    double upAt_ = 0.0;           // hold: when to lift; tap: lifted at the next frame
+    bool upNextFrame_ = false;
+    engine::Vec2 upAtPoint_;
+};
+
+}  // namespace host
