@@ -25,9 +25,16 @@ function(toyphone_test_folder name)
   add_executable(test_${name} ${srcs})
   target_link_libraries(test_${name} PRIVATE toyphone_test_support GTest::gtest GTest::gmock GTest::gtest_main)
   toyphone_warnings(test_${name})
+  set(env "TOYPHONE_ASSET_DIR=${TOYPHONE_ASSET_DIR};TOYPHONE_SOURCE_DIR=${CMAKE_SOURCE_DIR};TOYPHONE_BINARY_DIR=${CMAKE_BINARY_DIR};SDL_AUDIODRIVER=dummy;SDL_VIDEODRIVER=dummy")
+  # A folder may add build steps for its program (test_${name}) and
+  # environment entries (TOYPHONE_TEST_ENVIRONMENT) in tests/<name>/folder.cmake.
+  set(TOYPHONE_TEST_ENVIRONMENT)
+  if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${name}/folder.cmake)
+    include(${CMAKE_CURRENT_SOURCE_DIR}/${name}/folder.cmake)
+    list(APPEND env ${TOYPHONE_TEST_ENVIRONMENT})
+  endif()
   gtest_discover_tests(test_${name}
     WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}
     DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT
-      "TOYPHONE_ASSET_DIR=${TOYPHONE_ASSET_DIR};TOYPHONE_SOURCE_DIR=${CMAKE_SOURCE_DIR};TOYPHONE_BINARY_DIR=${CMAKE_BINARY_DIR};SDL_AUDIODRIVER=dummy;SDL_VIDEODRIVER=dummy")
+    PROPERTIES ENVIRONMENT "${env}")
 endfunction()
