@@ -36,5 +36,12 @@ function(toyphone_test_folder name)
   gtest_discover_tests(test_${name}
     WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}
     DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "${env}")
+    TEST_LIST toyphone_tests_${name})
+  # The environment is set from a script ctest reads after the discovered
+  # tests: passed through gtest_discover_tests, a list keeps only its first entry.
+  set(script ${CMAKE_CURRENT_BINARY_DIR}/test_${name}_environment.cmake)
+  file(WRITE ${script} "if(toyphone_tests_${name})\n"
+    "  set_tests_properties(\${toyphone_tests_${name}} PROPERTIES ENVIRONMENT [==[${env}]==])\n"
+    "endif()\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${script})
 endfunction()

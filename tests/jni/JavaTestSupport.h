@@ -2,6 +2,7 @@
 // Shared by the test programs that run on a real Java VM.
 #include <gtest/gtest.h>
 
+#include <cstdarg>
 #include <string>
 #include <vector>
 
@@ -54,6 +55,21 @@ inline std::u16string rawJavaString(JNIEnv* env, jstring text) {
 
 inline jstring rawNewJavaString(JNIEnv* env, const std::u16string& units) {
     return env->NewString(reinterpret_cast<const jchar*>(units.data()), static_cast<jsize>(units.size()));
+}
+
+// Calls a static void Java method as the Java side's own code would run.
+inline void callJava(JNIEnv* env, const char* className, const char* name, const char* signature, ...) {
+    jclass cls = env->FindClass(className);
+    ASSERT_NE(cls, nullptr) << className;
+    jmethodID method = env->GetStaticMethodID(cls, name, signature);
+    ASSERT_NE(method, nullptr) << name;
+    va_list args;
+    va_start(args, signature);
+    env->CallStaticVoidMethodV(cls, method, args);
+    va_end(args);
+    EXPECT_FALSE(env->ExceptionCheck()) << name;
+    env->ExceptionClear();
+    env->DeleteLocalRef(cls);
 }
 
 // Made-up network identifiers, one per field of every network's record.

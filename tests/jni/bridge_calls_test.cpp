@@ -73,19 +73,6 @@ protected:
         env->DeleteLocalRef(cls);
     }
 
-    void callStatic(const char* cls, const char* name, const char* signature, ...) {
-        jclass klass = env->FindClass(cls);
-        ASSERT_NE(klass, nullptr);
-        jmethodID method = env->GetStaticMethodID(klass, name, signature);
-        ASSERT_NE(method, nullptr);
-        va_list args;
-        va_start(args, signature);
-        env->CallStaticVoidMethodV(klass, method, args);
-        va_end(args);
-        EXPECT_FALSE(env->ExceptionCheck());
-        env->DeleteLocalRef(klass);
-    }
-
     JNIEnv* env = nullptr;
     javatest::LogCapture log;
 };
