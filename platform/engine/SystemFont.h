@@ -1,0 +1,51 @@
+#pragma once
+// Outline fonts through SDL2_ttf, with glyph-by-glyph fallback: each
+// character is drawn with the first font of the chain (the label's font,
+// then the configured fallback list) that holds it.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/TextLayout.h"
+#include "engine/Types.h"
+
+typedef struct _TTF_Font TTF_Font;
+
+namespace engine {
+
+class SystemFont {
+public:
+    // The fallback list: font files (absolute, or names resolved through FileUtils) tried in order.
+    static void setFallbackFonts(const std::vector<std::string>& files);
+    static const std::vector<std::string>& getFallbackFonts();
+
+    // Opens fontName (resolved through FileUtils, also under "fonts/") at a pixel size. A font that cannot be
+    // found falls back to the list alone; one that exists but cannot be opened makes the chain unusable.
+    // Either is logged once per name.
+    SystemFont(const std::string& fontName, int pixelSize);
+    bool usable() const { return !chain_.empty(); }
+
+    struct Run {
+        std::size_t begin, end;  // characters of the text
+        int font;                // index in the chain
+    };
+    // Splits text[begin, end) into runs of one font each.
+    std::vector<Run> runs(const std::u32string& text, std::size_t begin, std::size_t end) const;
+    float measure(const std::u32string& text, std::size_t begin, std::size_t end) const;
+    // Characters (not spaces or controls) that no font of the chain holds.
+    int missingGlyphs(const std::u32string& text) const;
+
+    // Line metrics for a text: the tallest of the fonts it uses, at least the first font's line spacing.
+    void metrics(const std::u32string& text, int& ascent, int& lineHeight) const;
+
+    // Composites text[begin, end) into a straight-RGBA buffer w x h; (x, y) is the pen's top-left and
+    // baseline sits ascent below it.
+    void render(const std::u32string& text, std::size_t begin, std::size_t end, std::vector<uint8_t>& rgba, int w,
+                int h, int x, int y, int ascent, const Color4B& color, int outline, const Color4B& outlineColor) const;
+
+private:
+    int fontFor(char32_t c, int previous) const;
+    std::vector<TTF_Font*> chain_;
+};
+
+}  // namespace engine
