@@ -1,0 +1,8 @@
+# A VM whose class path lacks the ads and activity classes and has a helper
+# class without the methods the bridges call.
+file(GLOB_RECURSE stripped CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/java/*.java)
+toyphone_add_jar(toyphone_stripped_jar toyphone-stripped ${stripped})
+add_dependencies(test_${name} toyphone_stripped_jar)
+target_compile_definitions(test_${name} PRIVATE TOYPHONE_TEST_JAR="${CMAKE_BINARY_DIR}/java/toyphone-stripped.jar")
+# The VM handles SIGSEGV itself, and leak checking aborts under it.
+set(TOYPHONE_TEST_ENVIRONMENT "ASAN_OPTIONS=handle_segv=0:allow_user_segv_handler=1:detect_leaks=0")
