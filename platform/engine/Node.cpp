@@ -3,16 +3,32 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/Action.h"
+#include "engine/ActionManager.h"
+#include "engine/Director.h"
+#include "engine/EventDispatcher.h"
 #include "engine/Renderer.h"
+#include "engine/Scheduler.h"
 
 namespace engine {
 namespace {
 uint32_t nextOrderOfArrival = 1;
 }
 
-Node::Node() = default;
+uint64_t Node::graphVersion_ = 1;
+
+Node::Node() {
+    Director* director = Director::getInstance();
+    scheduler_ = director->getScheduler();
+    actionManager_ = director->getActionManager();
+    eventDispatcher_ = director->getEventDispatcher();
+}
 
 Node::~Node() {
+    // Actions retain their target, so none can be left; timers and listeners may be.
+    scheduler_->unscheduleAllForTarget(this);
+    eventDispatcher_->removeEventListenersForTarget(this);
+    ++graphVersion_;
     for (Node* child : children_) {
         child->parent_ = nullptr;
         child->release();
@@ -47,6 +63,7 @@ void Node::insertChild(Node* child, int localZOrder) {
     child->orderOfArrival_ = nextOrderOfArrival++;
     children_.push_back(child);
     reorderDirty_ = true;
+    ++graphVersion_;
     if (running_) {
         child->onEnter();
         child->onEnterTransitionDidFinish();
@@ -60,6 +77,7 @@ void Node::detachChild(Node* child, std::size_t index, bool cleanup) {
     }
     if (cleanup) child->cleanup();
     children_.erase(children_.begin() + static_cast<std::ptrdiff_t>(index));
+    ++graphVersion_;
     child->parent_ = nullptr;
     child->release();
 }
@@ -112,6 +130,7 @@ void Node::reorderChild(Node* child, int localZOrder) {
     child->localZOrder_ = localZOrder;
     child->orderOfArrival_ = nextOrderOfArrival++;
     reorderDirty_ = true;
+    ++graphVersion_;
 }
 
 void Node::setLocalZOrder(int z) {
@@ -231,6 +250,7 @@ void Node::onEnter() {
     const std::vector<Node*> kids = getChildren();
     for (Node* child : kids) child->retain();
     running_ = true;
+    resume();
     for (Node* child : kids) {
         if (child->parent_ == this && !child->running_) child->onEnter();
         child->release();
@@ -259,6 +279,7 @@ void Node::onExit() {
     const std::vector<Node*> kids = getChildren();
     for (Node* child : kids) child->retain();
     running_ = false;
+    pause();
     for (Node* child : kids) {
         if (child->parent_ == this && child->running_) child->onExit();
         child->release();
@@ -266,8 +287,70 @@ void Node::onExit() {
 }
 
 void Node::cleanup() {
-    for (Node* child : getChildren()) child->cleanup();
+    stopAllActions();
+    scheduler_->unscheduleAllForTarget(this);
+    eventDispatcher_->removeEventListenersForTarget(this);
+    const std::vector<Node*> kids = getChildren();
+    for (Node* child : kids) child->cleanup();
 }
+
+void Node::pause() {
+    scheduler_->pauseTarget(this);
+    actionManager_->pauseTarget(this);
+    eventDispatcher_->pauseEventListenersForTarget(this);
+}
+
+void Node::resume() {
+    scheduler_->resumeTarget(this);
+    actionManager_->resumeTarget(this);
+    eventDispatcher_->resumeEventListenersForTarget(this);
+}
+
+// --- schedules ------------------------------------------------------------------
+
+void Node::scheduleUpdateWithPriority(int priority) {
+    scheduler_->scheduleUpdate([this](float dt) { update(dt); }, this, priority, !running_);
+}
+
+void Node::unscheduleUpdate() { scheduler_->unscheduleUpdate(this); }
+
+void Node::update(float) {}
+
+void Node::schedule(std::function<void(float)> callback, float interval, unsigned repeat, float delay,
+                    const std::string& key) {
+    scheduler_->schedule(std::move(callback), this, interval, repeat, delay, !running_, key);
+}
+
+void Node::schedule(std::function<void(float)> callback, float interval, const std::string& key) {
+    schedule(std::move(callback), interval, REPEAT_FOREVER, 0.f, key);
+}
+
+void Node::scheduleOnce(std::function<void(float)> callback, float delay, const std::string& key) {
+    schedule(std::move(callback), 0.f, 0, delay, key);
+}
+
+void Node::unschedule(const std::string& key) { scheduler_->unschedule(key, this); }
+
+bool Node::isScheduled(const std::string& key) const { return scheduler_->isScheduled(key, const_cast<Node*>(this)); }
+
+void Node::unscheduleAllCallbacks() { scheduler_->unscheduleAllForTarget(this); }
+
+// --- actions --------------------------------------------------------------------
+
+Action* Node::runAction(Action* action) {
+    actionManager_->addAction(action, this, !running_);
+    return action;
+}
+
+void Node::stopAllActions() { actionManager_->removeAllActionsFromTarget(this); }
+
+void Node::stopAction(Action* action) { actionManager_->removeAction(action); }
+
+void Node::stopActionByTag(int tag) { actionManager_->removeActionByTag(tag, this); }
+
+Action* Node::getActionByTag(int tag) const { return actionManager_->getActionByTag(tag, this); }
+
+std::size_t Node::getNumberOfRunningActions() const { return actionManager_->getNumberOfRunningActionsInTarget(this); }
 
 // --- drawing --------------------------------------------------------------------
 

@@ -1,6 +1,9 @@
 #pragma once
-// The scene-graph node: children, transforms, colour and opacity, lifecycle and drawing.
+// The scene-graph node: children, transforms, colour and opacity, lifecycle,
+// drawing, and its schedules, actions and event listeners, which run only
+// while the node is running (between enter and exit).
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -9,7 +12,11 @@
 
 namespace engine {
 
+class Action;
+class ActionManager;
+class EventDispatcher;
 class Renderer;
+class Scheduler;
 
 class Node : public Ref {
 public:
@@ -108,9 +115,45 @@ public:
     virtual void onEnterTransitionDidFinish();
     virtual void onExitTransitionDidStart();
     virtual void onExit();
-    // Stops this node's actions and timers, recursively; called when a node is removed with cleanup.
+    // Stops this node's actions, timers and event listeners, recursively; called when a node is
+    // removed with cleanup.
     virtual void cleanup();
     bool isRunning() const { return running_; }
+    // Holds or releases this node's schedules, actions and listeners (enter and exit do this).
+    virtual void pause();
+    virtual void resume();
+
+    // --- schedules ----------------------------------------------------------------
+    // update(dt) every frame, at the given priority (lower runs first).
+    void scheduleUpdate() { scheduleUpdateWithPriority(0); }
+    void scheduleUpdateWithPriority(int priority);
+    void unscheduleUpdate();
+    virtual void update(float dt);
+    // A keyed timer: first after `delay`, then every `interval` seconds, `repeat` more times.
+    void schedule(std::function<void(float)> callback, float interval, unsigned repeat, float delay,
+                  const std::string& key);
+    // Every `interval` seconds without end (0: every frame).
+    void schedule(std::function<void(float)> callback, float interval, const std::string& key);
+    void schedule(std::function<void(float)> callback, const std::string& key) { schedule(std::move(callback), 0.f, key); }
+    void scheduleOnce(std::function<void(float)> callback, float delay, const std::string& key);
+    void unschedule(const std::string& key);
+    bool isScheduled(const std::string& key) const;
+    void unscheduleAllCallbacks();
+
+    // --- actions --------------------------------------------------------------------
+    Action* runAction(Action* action);
+    void stopAllActions();
+    void stopAction(Action* action);
+    void stopActionByTag(int tag);
+    Action* getActionByTag(int tag) const;
+    std::size_t getNumberOfRunningActions() const;
+
+    // --- engine services (the director's) ----------------------------------------------
+    Scheduler* getScheduler() const { return scheduler_; }
+    ActionManager* getActionManager() const { return actionManager_; }
+    EventDispatcher* getEventDispatcher() const { return eventDispatcher_; }
+    // Changes with every structural change of any node graph (add, remove, reorder).
+    static uint64_t graphVersion() { return graphVersion_; }
 
     // --- drawing --------------------------------------------------------------
     // Draws children with negative z, then this node, then the rest.
@@ -149,6 +192,11 @@ protected:
     bool cascadeOpacity_ = false;
 
     bool running_ = false;
+
+    Scheduler* scheduler_ = nullptr;
+    ActionManager* actionManager_ = nullptr;
+    EventDispatcher* eventDispatcher_ = nullptr;
+    static uint64_t graphVersion_;
 };
 
 }  // namespace engine

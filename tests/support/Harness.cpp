@@ -1,0 +1,110 @@
+#include "support/Harness.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+
+#include "engine/Clock.h"
+#include "engine/Event.h"
+#include "engine/Log.h"
+#include "engine/Ref.h"
+#include "engine/TypeName.h"
+#include "engine/Transition.h"
+
+namespace testsupport {
+
+using namespace engine;
+
+Harness::Harness(Size window) {
+    Director* d = Director::getInstance();
+    d->reset();
+    view_ = HeadlessGLView::create(window);
+    view_->retain();
+    d->setOpenGLView(view_);
+    d->setRenderer(&renderer_);
+    Clock::setVirtual(true);
+    Log::setEchoToStderr(false);
+    sink_ = Log::addSink([this](const std::string& line) { log_.push_back(line); });
+
+    std::string pattern = (std::filesystem::temp_directory_path() / "toyphone-test-XXXXXX").string();
+    if (char* made = mkdtemp(pattern.data())) writableDir_ = std::string(made) + "/";
+}
+
+Harness::~Harness() {
+    Director* d = Director::getInstance();
+    d->reset();
+    d->setRenderer(nullptr);
+    d->setOpenGLView(nullptr);
+    view_->release();
+    AutoreleasePool::current().clear();
+    Log::removeSink(sink_);
+    Log::setEchoToStderr(true);
+    Clock::setVirtual(false);
+    if (!writableDir_.empty()) {
+        std::error_code ignored;
+        std::filesystem::remove_all(writableDir_, ignored);
+    }
+}
+
+void Harness::frame(float dt) {
+    Clock::advance(dt);
+    director().mainLoop(dt);
+}
+
+void Harness::frames(int count) {
+    for (int i = 0; i < count; ++i) frame();
+}
+
+void Harness::step(float seconds) { frames(int(std::lround(seconds / kFrame))); }
+
+void Harness::touchDown(float x, float y, int id) { view_->handleTouchBegin(id, x, y); }
+
+void Harness::touchMove(float x, float y, int id) { view_->handleTouchMove(id, x, y); }
+
+void Harness::touchUp(float x, float y, int id) { view_->handleTouchEnd(id, x, y); }
+
+void Harness::tap(float x, float y) {
+    touchDown(x, y);
+    frame();
+    touchUp(x, y);
+    frame();
+}
+
+void Harness::key(int code, bool pressed) { view_->handleKey(code, pressed); }
+
+void Harness::pressBack() {
+    key(int(EventKeyboard::KeyCode::KEY_BACK), true);
+    key(int(EventKeyboard::KeyCode::KEY_BACK), false);
+}
+
+std::vector<Scene*> Harness::sceneStack() const { return director().getSceneStack(); }
+
+Scene* Harness::runningScene() const { return director().getRunningScene(); }
+
+Node* Harness::runningScreen() const {
+    Scene* scene = runningScene();
+    if (!scene) return nullptr;
+    if (TransitionScene* t = scene->asTransition()) scene = t->getInScene();
+    const auto& kids = scene->getChildren();
+    return kids.size() > 1 ? kids[1] : nullptr;
+}
+
+std::string Harness::runningScreenName() const {
+    Node* screen = runningScreen();
+    return screen ? typeNameOf(*screen) : std::string();
+}
+
+bool Harness::logContains(const std::string& part) const {
+    for (const std::string& line : log_)
+        if (line.find(part) != std::string::npos) return true;
+    return false;
+}
+
+std::string Harness::assetDir() {
+    if (const char* env = std::getenv("TOYPHONE_ASSET_DIR")) return env;
+    return TOYPHONE_ASSET_DIR;
+}
+
+std::string Harness::fixtureDir() { return TOYPHONE_FIXTURE_DIR; }
+
+}  // namespace testsupport

@@ -1,0 +1,74 @@
+#pragma once
+// The headless harness: a virtual window of a chosen size, a recording
+// renderer, a virtual clock stepped with the frames, a temporary writable
+// directory and helpers to step time, touch, press keys and look at the
+// scene stack, the running screen and the log. One harness at a time; its
+// destructor returns the engine to its first state.
+#include <string>
+#include <vector>
+
+#include "engine/Director.h"
+#include "engine/GLView.h"
+#include "engine/Renderer.h"
+#include "engine/Scene.h"
+
+namespace testsupport {
+
+class Harness {
+public:
+    static constexpr float kFrame = 1.f / 60.f;
+
+    explicit Harness(engine::Size window = engine::Size(800, 1600));
+    ~Harness();
+    Harness(const Harness&) = delete;
+    Harness& operator=(const Harness&) = delete;
+
+    engine::Director& director() const { return *engine::Director::getInstance(); }
+    engine::GLView& view() const { return *view_; }
+    engine::RecordingRenderer& renderer() { return renderer_; }
+
+    // Runs frames of 1/60 s (the last one shorter when seconds is not a whole number of frames
+    // is never used: seconds are rounded to whole frames).
+    void step(float seconds);
+    void frames(int count);
+    // One frame of a given length.
+    void frame(float dt = kFrame);
+
+    // Touches in window points, origin bottom-left. Each only delivers the event; no frame runs.
+    void touchDown(float x, float y, int id = 0);
+    void touchMove(float x, float y, int id = 0);
+    void touchUp(float x, float y, int id = 0);
+    // Down, one frame, up, one frame.
+    void tap(float x, float y);
+    // The back key: pressed, then released.
+    void pressBack();
+    void key(int code, bool pressed);
+
+    std::vector<engine::Scene*> sceneStack() const;
+    engine::Scene* runningScene() const;
+    // The screen layer of the scene on top (the child after the camera); during a transition,
+    // that of the incoming scene. Null when there is none.
+    engine::Node* runningScreen() const;
+    std::string runningScreenName() const;
+
+    // Every log line since the harness started (or since clearLog()).
+    const std::vector<std::string>& logLines() const { return log_; }
+    bool logContains(const std::string& part) const;
+    void clearLog() { log_.clear(); }
+
+    // A fresh directory, removed with the harness (ends with '/').
+    const std::string& writableDir() const { return writableDir_; }
+    // The generated assets (TOYPHONE_ASSET_DIR).
+    static std::string assetDir();
+    // Source fixtures (tests/fixtures).
+    static std::string fixtureDir();
+
+private:
+    engine::GLView* view_ = nullptr;
+    engine::RecordingRenderer renderer_;
+    std::vector<std::string> log_;
+    int sink_ = 0;
+    std::string writableDir_;
+};
+
+}  // namespace testsupport
