@@ -107,8 +107,12 @@ bool parseHostOptions(int argc, const char* const* argv, HostOptions& out, std::
             return false;
         }
     }
-    if (out.viewSkeleton.empty() && (!out.skin.empty() || !out.animation.empty() || out.loop)) {
-        error = "--skin, --animation and --loop go with --view-skeleton";
+    if (out.viewSkeleton.empty() && (!out.animation.empty() || out.loop)) {
+        error = "--animation and --loop go with --view-skeleton";
+        return false;
+    }
+    if (out.viewSkeleton.empty() && out.dumpSkeleton.empty() && !out.skin.empty()) {
+        error = "--skin goes with --view-skeleton or --dump-skeleton";
         return false;
     }
     if (!out.viewSkeleton.empty() && !out.dumpSkeleton.empty()) {
@@ -139,7 +143,8 @@ std::string hostUsage() {
            "  --view-skeleton NAME    show a skeleton (e.g. animations/home_screen) centred in the window\n"
            "      [--skin S] [--animation A] [--loop]\n"
            "  --dump-skeleton NAME    print a skeleton's bones, slots, skins, animations, events and\n"
-           "                          bounds as JSON\n"
+           "      [--skin S]          setup-pose bounds as JSON (bounds with skin S, else the default\n"
+           "                          skin, else the first skin that shows anything)\n"
            "  --help                  this text\n";
 }
 
@@ -165,6 +170,14 @@ std::string defaultDataDir() {
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/toyphone";
     if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.local/share/toyphone";
     return "toyphone-data";
+}
+
+std::string defaultAssetDir() {
+#ifdef TOYPHONE_DEFAULT_ASSET_DIR
+    return TOYPHONE_DEFAULT_ASSET_DIR;
+#else
+    return "assets";
+#endif
 }
 
 }  // namespace host

@@ -39,5 +39,7 @@ std::string languageFromLocale(const std::string& locale);
 std::string environmentLanguage();
 // $XDG_DATA_HOME/toyphone, else $HOME/.local/share/toyphone.
 std::string defaultDataDir();
+// Where this build's asset generator writes.
+std::string defaultAssetDir();
 
 }  // namespace host

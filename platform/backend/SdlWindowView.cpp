@@ -1,0 +1,98 @@
+#include "backend/SdlWindowView.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+
+#include "engine/Application.h"
+#include "engine/Log.h"
+
+namespace engine {
+
+namespace {
+constexpr int kBackKey = 6;
+}
+
+SdlWindowView* SdlWindowView::create(const std::string& title, const Size& points, bool vsync) {
+    auto* view = new SdlWindowView();
+    if (!view->init(title, points, vsync)) {
+        delete view;
+        return nullptr;
+    }
+    view->autorelease();
+    return view;
+}
+
+bool SdlWindowView::init(const std::string& title, const Size& points, bool vsync) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        log("SdlWindowView: no display: %s", SDL_GetError());
+        return false;
+    }
+    // A tall phone does not fit every screen: the window shrinks, the view keeps its points.
+    float shrink = 1.f;
+    SDL_Rect usable;
+    if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0)
+        shrink = std::min({1.f, float(usable.w) * 0.95f / points.width, float(usable.h) * 0.95f / points.height});
+    const int w = std::max(1, int(points.width * shrink)), h = std::max(1, int(points.height * shrink));
+    window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
+                               SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!window_) {
+        log("SdlWindowView: cannot open a window: %s", SDL_GetError());
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return false;
+    }
+    renderer_ = SdlRenderer::createForWindow(window_, vsync);
+    if (!renderer_) {
+        SDL_DestroyWindow(window_);
+        window_ = nullptr;
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return false;
+    }
+    input_.setSizes(Size(float(w), float(h)), points);
+    return initView(title, points);
+}
+
+SdlWindowView::~SdlWindowView() { end(); }
+
+void SdlWindowView::end() {
+    renderer_.reset();
+    if (window_) {
+        SDL_DestroyWindow(window_);
+        window_ = nullptr;
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+}
+
+void SdlWindowView::pollEvents() {
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) handleEvent(event);
+}
+
+void SdlWindowView::handleEvent(const SDL_Event& event) {
+    actions_.clear();
+    input_.translate(event, actions_);
+    for (const InputAction& a : actions_) apply(a);
+}
+
+void SdlWindowView::apply(const InputAction& action) {
+    using Kind = InputAction::Kind;
+    Application* app = Application::getInstance();
+    switch (action.kind) {
+        case Kind::TouchBegan: handleTouchBegin(0, action.location.x, action.location.y); break;
+        case Kind::TouchMoved: handleTouchMove(0, action.location.x, action.location.y); break;
+        case Kind::TouchEnded: handleTouchEnd(0, action.location.x, action.location.y); break;
+        case Kind::BackKey:
+            handleKey(kBackKey, true);
+            handleKey(kBackKey, false);
+            break;
+        case Kind::Background:
+            if (app) app->enterBackground();
+            break;
+        case Kind::Foreground:
+            if (app) app->enterForeground();
+            break;
+        case Kind::Quit: closeRequested_ = true; break;
+    }
+}
+
+}  // namespace engine
