@@ -1,0 +1,335 @@
+#include "skeleton/Animation.h"
+
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+
+#include "skeleton/Skeleton.h"
+
+namespace skeleton {
+namespace {
+
+enum CurveType { kLinear = 0, kStepped = 1, kBezier = 2 };
+
+float wrapDegrees(float degrees) {
+    degrees = std::fmod(degrees, 360.f);
+    if (degrees > 180.f) degrees -= 360.f;
+    else if (degrees < -180.f) degrees += 360.f;
+    return degrees;
+}
+
+// Index of the first of `count` times (every `stride` floats) that is greater than `time`.
+int firstAfter(const float* times, int count, int stride, float time) {
+    int low = 0, high = count;
+    while (low < high) {
+        const int mid = (low + high) / 2;
+        if (times[std::size_t(mid * stride)] > time) high = mid;
+        else low = mid + 1;
+    }
+    return low;
+}
+
+template <class T>
+bool validIndex(int index, const std::vector<T>& list) {
+    return index >= 0 && std::size_t(index) < list.size();
+}
+
+}  // namespace
+
+// --- curves ----------------------------------------------------------------------
+
+CurveTimeline::CurveTimeline(int frameCount)
+    : frameCount_(std::max(frameCount, 0)), curves_(std::size_t(std::max(frameCount, 0)) * kStride, 0.f) {}
+
+void CurveTimeline::setLinear(int frame) { curves_[std::size_t(frame * kStride)] = kLinear; }
+void CurveTimeline::setStepped(int frame) { curves_[std::size_t(frame * kStride)] = kStepped; }
+
+void CurveTimeline::setCurve(int frame, float cx1, float cy1, float cx2, float cy2) {
+    float* c = &curves_[std::size_t(frame * kStride)];
+    c[0] = kBezier;
+    for (int i = 0; i < kSamples; ++i) {
+        const float t = float(i + 1) / float(kSamples + 1);
+        const float u = 1.f - t;
+        const float a = 3.f * u * u * t, b = 3.f * u * t * t, d = t * t * t;
+        c[1 + i * 2] = a * cx1 + b * cx2 + d;
+        c[2 + i * 2] = a * cy1 + b * cy2 + d;
+    }
+}
+
+float CurveTimeline::getCurvePercent(int frame, float percent) const {
+    if (frame < 0 || frame >= frameCount_) return percent;
+    const float* c = &curves_[std::size_t(frame * kStride)];
+    if (c[0] == kLinear) return percent;
+    if (c[0] == kStepped) return 0.f;
+    float prevX = 0.f, prevY = 0.f;
+    for (int i = 0; i <= kSamples; ++i) {
+        const float x = i < kSamples ? c[1 + i * 2] : 1.f;
+        const float y = i < kSamples ? c[2 + i * 2] : 1.f;
+        if (x >= percent) {
+            const float span = x - prevX;
+            return span > 0.f ? prevY + (y - prevY) * (percent - prevX) / span : y;
+        }
+        prevX = x;
+        prevY = y;
+    }
+    return 1.f;
+}
+
+void KeyedTimeline::locate(float time, int& frame, float& percent) const {
+    const int after = std::clamp(firstAfter(frames_.data(), frameCount_, stride_, time), 1, frameCount_ - 1);
+    frame = after - 1;
+    const float start = timeAt(frame), span = timeAt(after) - start;
+    percent = span > 0.f ? std::clamp((time - start) / span, 0.f, 1.f) : 1.f;
+    percent = getCurvePercent(frame, percent);
+}
+
+// --- bone timelines --------------------------------------------------------------
+
+void RotateTimeline::setFrame(int frame, float time, float angle) {
+    frames_[std::size_t(frame * 2)] = time;
+    frames_[std::size_t(frame * 2 + 1)] = angle;
+}
+
+void RotateTimeline::apply(Skeleton& skeleton, float, float time, std::vector<Event>*, float alpha) const {
+    if (frameCount_ == 0 || time < frames_[0] || !validIndex(boneIndex, skeleton.getBones())) return;
+    Bone& bone = skeleton.getBones()[std::size_t(boneIndex)];
+    float angle;
+    if (time >= getDuration()) {
+        angle = valueAt(frameCount_ - 1, 0);
+    } else {
+        int frame;
+        float percent;
+        locate(time, frame, percent);
+        const float from = valueAt(frame, 0);
+        angle = from + wrapDegrees(valueAt(frame + 1, 0) - from) * percent;
+    }
+    bone.rotation += wrapDegrees(bone.data.rotation + angle - bone.rotation) * alpha;
+}
+
+void TranslateTimeline::setFrame(int frame, float time, float x, float y) {
+    frames_[std::size_t(frame * 3)] = time;
+    frames_[std::size_t(frame * 3 + 1)] = x;
+    frames_[std::size_t(frame * 3 + 2)] = y;
+}
+
+void TranslateTimeline::apply(Skeleton& skeleton, float, float time, std::vector<Event>*, float alpha) const {
+    if (frameCount_ == 0 || time < frames_[0] || !validIndex(boneIndex, skeleton.getBones())) return;
+    Bone& bone = skeleton.getBones()[std::size_t(boneIndex)];
+    float x, y;
+    if (time >= getDuration()) {
+        x = valueAt(frameCount_ - 1, 0);
+        y = valueAt(frameCount_ - 1, 1);
+    } else {
+        int frame;
+        float percent;
+        locate(time, frame, percent);
+        x = valueAt(frame, 0) + (valueAt(frame + 1, 0) - valueAt(frame, 0)) * percent;
+        y = valueAt(frame, 1) + (valueAt(frame + 1, 1) - valueAt(frame, 1)) * percent;
+    }
+    bone.x += (bone.data.x + x - bone.x) * alpha;
+    bone.y += (bone.data.y + y - bone.y) * alpha;
+}
+
+void ScaleTimeline::apply(Skeleton& skeleton, float, float time, std::vector<Event>*, float alpha) const {
+    if (frameCount_ == 0 || time < frames_[0] || !validIndex(boneIndex, skeleton.getBones())) return;
+    Bone& bone = skeleton.getBones()[std::size_t(boneIndex)];
+    float x, y;
+    if (time >= getDuration()) {
+        x = valueAt(frameCount_ - 1, 0);
+        y = valueAt(frameCount_ - 1, 1);
+    } else {
+        int frame;
+        float percent;
+        locate(time, frame, percent);
+        x = valueAt(frame, 0) + (valueAt(frame + 1, 0) - valueAt(frame, 0)) * percent;
+        y = valueAt(frame, 1) + (valueAt(frame + 1, 1) - valueAt(frame, 1)) * percent;
+    }
+    bone.scaleX += (bone.data.scaleX * x - bone.scaleX) * alpha;
+    bone.scaleY += (bone.data.scaleY * y - bone.scaleY) * alpha;
+}
+
+// --- slot timelines --------------------------------------------------------------
+
+void ColorTimeline::setFrame(int frame, float time, const engine::Color4F& color) {
+    float* f = &frames_[std::size_t(frame * 5)];
+    f[0] = time;
+    f[1] = color.r;
+    f[2] = color.g;
+    f[3] = color.b;
+    f[4] = color.a;
+}
+
+void ColorTimeline::apply(Skeleton& skeleton, float, float time, std::vector<Event>*, float alpha) const {
+    if (frameCount_ == 0 || time < frames_[0] || !validIndex(slotIndex, skeleton.getSlots())) return;
+    float c[4];
+    if (time >= getDuration()) {
+        for (int i = 0; i < 4; ++i) c[i] = valueAt(frameCount_ - 1, i);
+    } else {
+        int frame;
+        float percent;
+        locate(time, frame, percent);
+        for (int i = 0; i < 4; ++i) c[i] = valueAt(frame, i) + (valueAt(frame + 1, i) - valueAt(frame, i)) * percent;
+    }
+    engine::Color4F& color = skeleton.getSlots()[std::size_t(slotIndex)].color;
+    float* channels[4] = {&color.r, &color.g, &color.b, &color.a};
+    for (int i = 0; i < 4; ++i) *channels[i] = alpha < 1.f ? *channels[i] + (c[i] - *channels[i]) * alpha : c[i];
+}
+
+void IkConstraintTimeline::setFrame(int frame, float time, float mix, int bendDirection) {
+    frames_[std::size_t(frame * 3)] = time;
+    frames_[std::size_t(frame * 3 + 1)] = mix;
+    frames_[std::size_t(frame * 3 + 2)] = float(bendDirection);
+}
+
+void IkConstraintTimeline::apply(Skeleton& skeleton, float, float time, std::vector<Event>*, float alpha) const {
+    if (frameCount_ == 0 || time < frames_[0] || !validIndex(ikIndex, skeleton.getIkConstraints())) return;
+    IkConstraint& ik = skeleton.getIkConstraints()[std::size_t(ikIndex)];
+    if (time >= getDuration()) {
+        ik.mix += (valueAt(frameCount_ - 1, 0) - ik.mix) * alpha;
+        ik.bendDirection = int(valueAt(frameCount_ - 1, 1));
+        return;
+    }
+    int frame;
+    float percent;
+    locate(time, frame, percent);
+    const float mix = valueAt(frame, 0) + (valueAt(frame + 1, 0) - valueAt(frame, 0)) * percent;
+    ik.mix += (mix - ik.mix) * alpha;
+    ik.bendDirection = int(valueAt(frame, 1));
+}
+
+// --- stepped timelines -----------------------------------------------------------
+
+int SteppedTimeline::keyAt(float time) const {
+    const int count = int(times_.size());
+    return std::clamp(firstAfter(times_.data(), count, 1, time) - 1, 0, count - 1);
+}
+
+void FlipTimeline::setFrame(int frame, float time, bool flip) {
+    times_[std::size_t(frame)] = time;
+    flips_[std::size_t(frame)] = flip;
+}
+
+void FlipTimeline::apply(Skeleton& skeleton, float, float time, std::vector<Event>*, float) const {
+    if (times_.empty() || time < times_[0] || !validIndex(boneIndex, skeleton.getBones())) return;
+    Bone& bone = skeleton.getBones()[std::size_t(boneIndex)];
+    (flipY ? bone.flipY : bone.flipX) = flips_[std::size_t(keyAt(time))] != 0;
+}
+
+void AttachmentTimeline::setFrame(int frame, float time, const std::string& attachmentName) {
+    times_[std::size_t(frame)] = time;
+    names_[std::size_t(frame)] = attachmentName;
+}
+
+// A key changes the slot only when it is reached, so a slot cleared by hand stays clear until the next key.
+void AttachmentTimeline::apply(Skeleton& skeleton, float lastTime, float time, std::vector<Event>* events,
+                               float alpha) const {
+    if (times_.empty() || !validIndex(slotIndex, skeleton.getSlots())) return;
+    if (time < times_[0]) {
+        if (lastTime > time) apply(skeleton, lastTime, FLT_MAX, events, alpha);
+        return;
+    }
+    if (lastTime > time) lastTime = -1.f;
+    const int key = keyAt(time);
+    if (times_[std::size_t(key)] < lastTime) return;
+    const std::string& name = names_[std::size_t(key)];
+    Slot& slot = skeleton.getSlots()[std::size_t(slotIndex)];
+    slot.setAttachment(name.empty() ? nullptr : skeleton.getAttachment(slotIndex, name));
+}
+
+void EventTimeline::setFrame(int frame, const Event& event) {
+    times_[std::size_t(frame)] = event.time;
+    events_[std::size_t(frame)] = event;
+}
+
+void EventTimeline::apply(Skeleton&, float lastTime, float time, std::vector<Event>* events, float) const {
+    if (events) collect(lastTime, time, *events);
+}
+
+void EventTimeline::collect(float lastTime, float time, std::vector<Event>& events) const {
+    if (times_.empty()) return;
+    if (lastTime > time) {  // looped: the rest of the last loop, then the start of this one
+        collect(lastTime, FLT_MAX, events);
+        lastTime = -1.f;
+    }
+    const int count = int(times_.size());
+    for (int i = firstAfter(times_.data(), count, 1, lastTime); i < count && times_[std::size_t(i)] <= time; ++i)
+        events.push_back(events_[std::size_t(i)]);
+}
+
+void DrawOrderTimeline::setFrame(int frame, float time, std::vector<int> drawOrder) {
+    times_[std::size_t(frame)] = time;
+    orders_[std::size_t(frame)] = std::move(drawOrder);
+}
+
+void DrawOrderTimeline::apply(Skeleton& skeleton, float, float time, std::vector<Event>*, float) const {
+    if (times_.empty() || time < times_[0]) return;
+    std::vector<Slot>& slots = skeleton.getSlots();
+    std::vector<Slot*>& drawOrder = skeleton.getDrawOrder();
+    if (int(slots.size()) != slotCount_) return;
+    const std::vector<int>& order = orders_[std::size_t(keyAt(time))];
+    for (std::size_t i = 0; i < drawOrder.size(); ++i)
+        drawOrder[i] = &slots[order.empty() ? i : std::size_t(order[i])];
+}
+
+// --- ffd -------------------------------------------------------------------------
+
+void FfdTimeline::setFrame(int frame, float time, std::vector<float> vertices) {
+    times_[std::size_t(frame)] = time;
+    vertices_[std::size_t(frame)] = std::move(vertices);
+}
+
+void FfdTimeline::apply(Skeleton& skeleton, float, float time, std::vector<Event>*, float alpha) const {
+    if (times_.empty() || time < times_[0] || !validIndex(slotIndex, skeleton.getSlots())) return;
+    Slot& slot = skeleton.getSlots()[std::size_t(slotIndex)];
+    if (slot.getAttachment() != attachment) return;
+    const std::size_t n = vertices_[0].size();
+    std::vector<float>& out = slot.attachmentVertices;
+    if (out.size() != n) {
+        out.assign(n, 0.f);
+        alpha = 1.f;  // nothing to mix from
+    }
+    const int count = int(times_.size());
+    if (time >= times_.back()) {
+        const std::vector<float>& last = vertices_.back();
+        for (std::size_t i = 0; i < n; ++i) out[i] += (last[i] - out[i]) * alpha;
+        return;
+    }
+    const int after = std::clamp(firstAfter(times_.data(), count, 1, time), 1, count - 1);
+    const int frame = after - 1;
+    const float start = times_[std::size_t(frame)], span = times_[std::size_t(after)] - start;
+    float percent = span > 0.f ? std::clamp((time - start) / span, 0.f, 1.f) : 1.f;
+    percent = getCurvePercent(frame, percent);
+    const std::vector<float>& from = vertices_[std::size_t(frame)];
+    const std::vector<float>& to = vertices_[std::size_t(after)];
+    for (std::size_t i = 0; i < n; ++i) {
+        const float v = from[i] + (to[i] - from[i]) * percent;
+        out[i] += (v - out[i]) * alpha;
+    }
+}
+
+// --- animation -------------------------------------------------------------------
+
+Animation::Animation(std::string name, std::vector<std::unique_ptr<Timeline>> timelines, float duration)
+    : name_(std::move(name)), timelines_(std::move(timelines)), duration_(duration) {
+    for (const auto& t : timelines_)
+        if (auto* e = dynamic_cast<const EventTimeline*>(t.get())) eventTimelines_.push_back(e);
+}
+
+void Animation::wrap(float& lastTime, float& time, bool loop) const {
+    if (!loop || duration_ <= 0.f) return;
+    time = std::fmod(time, duration_);
+    if (lastTime >= 0.f) lastTime = std::fmod(lastTime, duration_);
+}
+
+void Animation::mix(Skeleton& skeleton, float lastTime, float time, bool loop, std::vector<Event>* events,
+                    float alpha) const {
+    wrap(lastTime, time, loop);
+    for (const auto& t : timelines_) t->apply(skeleton, lastTime, time, events, alpha);
+}
+
+void Animation::collectEvents(float lastTime, float time, bool loop, std::vector<Event>& events) const {
+    wrap(lastTime, time, loop);
+    for (const EventTimeline* t : eventTimelines_) t->collect(lastTime, time, events);
+}
+
+}  // namespace skeleton
