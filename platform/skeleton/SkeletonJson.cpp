@@ -6,6 +6,7 @@
 #include <iterator>
 #include <sstream>
 
+#include "engine/FileUtils.h"
 #include "engine/Log.h"
 #include "skeleton/Animation.h"
 #include "skeleton/Atlas.h"
@@ -30,7 +31,8 @@ bool readWholeFile(const std::string& path, std::string& out) {
 
 std::shared_ptr<SkeletonData> SkeletonJson::readScrambledFile(const std::string& path, uint8_t key) {
     std::string bytes;
-    if (!readWholeFile(path, bytes) || bytes.empty()) {
+    const std::string fullPath = engine::FileUtils::getInstance()->fullPathForFilename(path);
+    if (fullPath.empty() || !readWholeFile(fullPath, bytes) || bytes.empty()) {
         error_ = "Unable to read skeleton file: " + path;
         problems_ = 1;
         engine::log("SkeletonJson: %s", error_.c_str());

@@ -26,7 +26,8 @@ public:
 
     // `source` names the text in log lines (usually its path). Null when nothing could be read.
     std::shared_ptr<SkeletonData> readSkeletonData(const std::string& json, const std::string& source = "skeleton");
-    // Reads a file whose bytes are XOR-ed with `key` (0 leaves them as they are).
+    // Reads a file (resolved through the engine's search paths) whose bytes are XOR-ed with `key`;
+    // 0 leaves them as they are.
     std::shared_ptr<SkeletonData> readScrambledFile(const std::string& path, uint8_t key);
 
     // The last fatal error, e.g. "Unable to read skeleton file: " followed by the path; empty if none.
