@@ -1,0 +1,1 @@
+"""Generator of the toy phone's assets (skeletons, textures, sounds, strings, fonts)."""

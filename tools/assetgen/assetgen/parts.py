@@ -1,0 +1,38 @@
+"""Shorthands for building skeletons out of pictures: a bone, a slot and a region in one call."""
+from . import art
+
+
+def part(sk, slot, img, x=0, y=0, parent="root", bone=None, key=None, img_key=None, w=None, h=None,
+         skin="default", scale=1.0, color=None, rotation=0, setup=True, slot_color=None, additive=False):
+    """Adds `img` (a PIL image) as the attachment `key` of slot `slot`.
+    Without `bone` a new bone named after the slot is made at (x, y) under `parent` and the picture is
+    centred on it; with an existing `bone` the picture sits at (x, y) in that bone's space."""
+    img_key = img_key or key or slot
+    key = key or slot
+    if img is not None:
+        sk.image(img_key, img)
+    if bone is None:
+        bone = sk.bone(slot, parent, x, y)
+        x = y = 0
+    if slot not in sk.slot_names:
+        sk.slot(slot, bone, key if setup else None, color=slot_color, additive=additive)
+    sk.region(slot, img_key, x, y, w=w, h=h, rotation=rotation, skin=skin, name=key, color=color, scale=scale)
+    return bone
+
+
+def disc_icon(ch, size, fill, ring="#ffffff", ring_w=8, inner=0.66):
+    return art.on_disc(art.emoji(ch, int(size * inner)), size, fill, ring=ring, ring_w=ring_w, inner=inner)
+
+
+def glow(size, color, alpha=160):
+    """A soft round glow, for highlights behind things."""
+    from PIL import Image, ImageFilter
+    c = art.Canvas(size, size)
+    c.circle(size / 2, size / 2, size * 0.32, art.rgba(color, alpha))
+    return c.done().filter(ImageFilter.GaussianBlur(size * 0.09))
+
+
+def sparkle(size, color="#fff7a8"):
+    c = art.Canvas(size, size)
+    c.star(size / 2, size / 2, size / 2 - 1, color, points=4, inner=0.3)
+    return c.done()

@@ -1,0 +1,254 @@
+"""Flat textures: icons, buttons, panels, flags, pictures. Each entry of TEXTURES draws one file."""
+import io
+
+from PIL import Image
+
+from . import art
+from .cast import BUBBLE_ANIMALS
+
+E = art.emoji
+
+MESSAGE_TEXTS = [("Hi!", "\U0001F44B"), ("Hello!", "\U0001F60A"), ("I love you", "\u2764\ufe0f"),
+                 ("Yay!", "\U0001F389"), ("Bye-bye!", "\U0001F44B"), ("Ha ha!", "\U0001F602"),
+                 ("Wow!", "\U0001F929"), ("Yummy!", "\U0001F36A"), ("Good night", "\U0001F319"),
+                 ("Let's play!", "\u26bd"), ("Thank you", "\U0001F33C"), ("OK!", "\U0001F44D")]
+BUBBLE_COLOURS = ["#ffe066", "#a8e6ff", "#ffb3d1", "#b8f5a0", "#ffd0a0", "#d9c2ff"]
+
+
+def message_text_picture(n):
+    word, ch = MESSAGE_TEXTS[n - 1]
+    col = BUBBLE_COLOURS[(n - 1) % len(BUBBLE_COLOURS)]
+    c = art.Canvas(240, 150)
+    c.rect((4, 4, 236, 124), col, radius=40, outline="#ffffff", width=6)
+    c.polygon([(40, 118), (80, 118), (34, 146)], col)
+    size = 44 if len(word) <= 6 else 32
+    c.text((138, 64), word, size, "#3a3a5a")
+    img = c.done()
+    img.alpha_composite(E(ch, 56), (14, 36))
+    return img
+
+
+def _disc_button(size, fill, ch=None, pressed=False, text=None, text_col="#ffffff"):
+    fill = art.mix(fill, "#000000", 0.25) if pressed else art.rgba(fill)
+    c = art.Canvas(size, size)
+    c.circle(size / 2, size / 2 + 3, size / 2 - 4, art.mix(fill, "#000000", 0.3))
+    c.circle(size / 2, size / 2, size / 2 - 6, fill, outline="#ffffff", width=max(3, size // 25))
+    if text:
+        c.text((size / 2, size / 2), text, size * 0.5, text_col)
+    img = c.done()
+    if ch:
+        g = E(ch, int(size * 0.56))
+        img.alpha_composite(g, ((size - g.width) // 2, (size - g.height) // 2))
+    return img
+
+
+def _cross_button(size, pressed):
+    c = art.Canvas(size, size)
+    fill = "#c0392b" if pressed else "#ff4d4d"
+    c.circle(size / 2, size / 2, size / 2 - 4, fill, outline="#ffffff", width=8)
+    m, r = size / 2, size * 0.2
+    c.line([(m - r, m - r), (m + r, m + r)], "#ffffff", 14).line([(m + r, m - r), (m - r, m + r)], "#ffffff", 14)
+    return c.done()
+
+
+def _bar(w, h, fill, radius=None):
+    c = art.Canvas(w, h)
+    c.rect((0, 0, w, h), fill, radius=radius if radius is not None else min(w, h) // 2)
+    return c.done()
+
+
+def _strip(pressed):
+    c = art.Canvas(560, 90)
+    c.rect((0, 0, 560, 90), "#ffe9a8" if pressed else "#ffffff", radius=45,
+           outline="#ffb347" if pressed else "#d5e3f5", width=4)
+    return c.done()
+
+
+def _radio(selected):
+    c = art.Canvas(56, 56)
+    c.circle(28, 28, 24, "#ffffff", outline="#0060bf", width=5)
+    if selected:
+        c.circle(28, 28, 13, "#0060bf")
+    return c.done()
+
+
+def _panel(w, h, fill, border, radius=50):
+    c = art.Canvas(w, h, ss=2)
+    c.rect((0, 0, w, h), fill, radius=radius, outline=border, width=10)
+    return c.done()
+
+
+def _wide_button(w, h, fill, ch, pressed):
+    fill = art.mix(fill, "#000000", 0.2) if pressed else art.rgba(fill)
+    c = art.Canvas(w, h)
+    c.rect((0, 6, w, h), art.mix(fill, "#000000", 0.3), radius=h // 2)
+    c.rect((0, 0, w, h - 6), fill, radius=h // 2)
+    img = c.done()
+    g = E(ch, int(h * 0.6))
+    img.alpha_composite(g, (22, (h - 6 - g.height) // 2))
+    return img
+
+
+def _error():
+    im = Image.new("RGBA", (64, 64))
+    for y in range(64):
+        for x in range(64):
+            im.putpixel((x, y), (255, 0, 255, 255) if (x // 8 + y // 8) % 2 == 0 else (30, 30, 30, 255))
+    c = art.Canvas(64, 64)
+    c.text((32, 32), "!", 48, "#ffffff", stroke=3, stroke_fill="#000000")
+    im.alpha_composite(c.done())
+    return im
+
+
+def _spinner_top():
+    import math
+    c = art.Canvas(160, 160)
+    for i in range(10):
+        a = 2 * math.pi * i / 10
+        c.circle(80 + 58 * math.cos(a), 80 + 58 * math.sin(a), 8 + i * 0.9, art.rgba("#ffffff", 60 + 19 * i))
+    return c.done()
+
+
+def _splash():
+    img = art.vgradient(800, 1600, "#6fc6ff", "#fff4c9")
+    c = art.Canvas(800, 1600, ss=1)
+    c.ellipse((-200, 1150, 1000, 2200), "#7ccc5a")
+    img.alpha_composite(c.done().transpose(Image.FLIP_TOP_BOTTOM))
+    boy = E("\U0001F466", 420)
+    img.alpha_composite(boy, (400 - boy.width // 2, 520))
+    ph = E("\U0001F4F1", 200)
+    img.alpha_composite(ph, (120, 820))
+    return img.convert("RGB")
+
+
+def _header():
+    c = art.Canvas(800, 130, ss=2)
+    c.rect((0, -60, 800, 130), "#3a7bd5", radius=50)
+    c.rect((0, -60, 800, 118), "#5aa0f0", radius=50)
+    for i, col in enumerate(["#ff6fb5", "#ffd21f", "#34b84a", "#ff8a1f", "#9255d6"]):
+        c.circle(200 + 100 * i, 60, 16, col)
+    return c.done()
+
+
+def _train():
+    return E("\U0001F682", 60)
+
+
+def _flag(code):
+    seq = {"ar": "SA", "de": "DE", "en": "GB", "es": "ES", "fr": "FR", "hi": "IN", "ja": "JP", "ko": "KR",
+           "nl": "NL", "pt": "PT", "ru": "RU", "th": "TH", "zh": "CN"}[code]
+    ch = "".join(chr(0x1F1E6 + ord(x) - ord("A")) for x in seq)
+    return E(ch, 100)
+
+
+def _play_button():
+    c = art.Canvas(220, 220)
+    c.circle(110, 114, 104, "#c0392b").circle(110, 108, 102, "#ff4d4d", outline="#ffffff", width=10)
+    c.polygon([(85, 60), (165, 108), (85, 156)], "#ffffff")
+    return c.done()
+
+
+def _app_icon(ch, fill):
+    c = art.Canvas(200, 200)
+    c.rect((0, 0, 200, 200), fill, radius=44, outline="#ffffff", width=8)
+    img = c.done()
+    g = E(ch, 130)
+    img.alpha_composite(g, ((200 - g.width) // 2, (200 - g.height) // 2))
+    return img
+
+
+def _glow_square(fill):
+    from PIL import ImageFilter
+    c = art.Canvas(260, 260)
+    c.rect((30, 30, 230, 230), art.rgba(fill, 200), radius=60)
+    return c.done().filter(ImageFilter.GaussianBlur(12))
+
+
+def _line(w):
+    return _bar(w, 6, (255, 255, 255, 200), radius=3)
+
+
+SOCIAL = {"facebook": ("#3b5bdb", None, "f"), "google+": ("#e0443a", None, "g+"), "rate": ("#ffb400", "\u2b50", None),
+          "share": ("#2fbf4f", "\U0001F4E4", None), "twitter": ("#1d9bf0", "\U0001F426", None),
+          "website": ("#7a5cff", "\U0001F310", None)}
+
+
+def texture_table():
+    """Relative file name -> function returning the image."""
+    t = {
+        "textures/misc/white_pixel.png": lambda: Image.new("RGBA", (4, 4), (255, 255, 255, 255)),
+        "textures/misc/error.png": _error,
+        "textures/misc/loading_bg.png": lambda: _panel(220, 220, (20, 30, 60, 220), "#ffffff", 50),
+        "textures/misc/loading_top.png": _spinner_top,
+        "textures/misc/header_boy.png": _header,
+        "textures/splash/splash.jpg": _splash,
+        "textures/download_progress_bar/red.jpg": lambda: _bar(500, 40, "#e8333a", 0).convert("RGB"),
+        "textures/download_progress_bar/green.jpg": lambda: _bar(500, 40, "#34b84a", 0).convert("RGB"),
+        "textures/download_progress_bar/train.png": _train,
+        "textures/request_review/line.png": lambda: _line(600),
+        "textures/icons/close_normal.png": lambda: _cross_button(100, False),
+        "textures/icons/close_pressed.png": lambda: _cross_button(100, True),
+        "textures/icons/home_normal.png": lambda: _disc_button(100, "#ffb347", "\U0001F3E0"),
+        "textures/icons/home_pressed.png": lambda: _disc_button(100, "#ffb347", "\U0001F3E0", True),
+        "textures/more_apps/bg.png": lambda: _panel(700, 1000, (255, 255, 255, 40), "#ffffff"),
+        "textures/languages_screen/selected.png": lambda: _radio(True),
+        "textures/languages_screen/unselect.png": lambda: _radio(False),
+        "textures/languages_screen/language_normal.png": lambda: _disc_button(110, "#3a8de0", "\U0001F310"),
+        "textures/languages_screen/language_pressed.png": lambda: _disc_button(110, "#3a8de0", "\U0001F310", True),
+        "textures/languages_screen/strip_normal.png": lambda: _strip(False),
+        "textures/languages_screen/strip_pressed.png": lambda: _strip(True),
+        "textures/languages_screen/line.png": lambda: _line(300),
+        "textures/languages_screen/scroll.png": lambda: _bar(30, 80, "#ffb347"),
+        "textures/languages_screen/scroll_bar.png": lambda: _bar(30, 200, (255, 255, 255, 120)),
+        "textures/languages_screen/suggest_normal.png": lambda: _wide_button(260, 90, "#ffffff", "\u2709\ufe0f", False),
+        "textures/languages_screen/suggest_pressed.png": lambda: _wide_button(260, 90, "#ffffff", "\u2709\ufe0f", True),
+        "textures/request_review/suggest_normal.png": lambda: _wide_button(260, 90, "#ffffff", "\u2709\ufe0f", False),
+        "textures/request_review/suggest_pressed.png": lambda: _wide_button(260, 90, "#ffffff", "\u2709\ufe0f", True),
+        "textures/contact_list/scroll.png": lambda: _bar(19, 60, "#ff8a1f"),
+        "textures/contact_list/scroll_bar.png": lambda: _bar(19, 200, (255, 255, 255, 140)),
+        "textures/bg.png": lambda: _panel(720, 1180, "#3a7bd5", "#ffffff"),
+        "textures/play_button.webp": _play_button,
+    }
+    for name, (fill, ch, text) in SOCIAL.items():
+        for state in ("normal", "pressed"):
+            t[f"textures/request_review/{name}_{state}.png"] = \
+                (lambda f=fill, c=ch, tx=text, p=(state == "pressed"): _disc_button(100, f, c, p, tx))
+    for i, (ch, fill) in enumerate([("\U0001F682", "#ff8a1f"), ("\U0001F9E9", "#3a8de0"), ("\U0001F3A8", "#34b84a"),
+                                    ("\U0001F420", "#9255d6")]):
+        t[f"textures/more_apps/app_icon{i + 1}.png"] = lambda c=ch, f=fill: _app_icon(c, f)
+        t[f"textures/more_apps/bg{i + 1}.png"] = lambda f=fill: _glow_square(f)
+    for code in "ar de en es fr hi ja ko nl pt ru th zh".split():
+        t[f"textures/languages_screen/language_{code}.png"] = lambda c=code: _flag(c)
+    for n in range(1, 13):
+        t[f"textures/message_text/text{n}.png"] = lambda k=n: message_text_picture(k)
+    for name, ch in BUBBLE_ANIMALS.items():
+        t[f"textures/animal_images/{name}.webp"] = lambda c=ch: E(c, 150)
+    return t
+
+
+def encode(path, img):
+    """The file bytes for `path`, chosen by its extension; deterministic."""
+    buf = io.BytesIO()
+    if path.endswith(".jpg"):
+        img.convert("RGB").save(buf, "JPEG", quality=88, optimize=True)
+    elif path.endswith(".webp"):
+        img.save(buf, "WEBP", lossless=True, method=4)
+    else:
+        img.save(buf, "PNG", optimize=True)
+    return buf.getvalue()
+
+
+def _one(name):
+    return {name: encode(name, texture_table()[name]())}
+
+
+def build(inventory, out, key, jobs):
+    from . import stamps
+    table = texture_table()
+    missing = [n for n in inventory["textures"] if n not in table]
+    if missing:
+        raise ValueError("no drawing for textures: " + ", ".join(missing))
+    src = stamps.source_hash("art", "cast", "textures")
+    items = {n: stamps.digest(src, n) for n in inventory["textures"]}
+    built, total = stamps.run(out, "textures", jobs, items, _one)
+    print(f"assetgen: textures: {built} of {total} rebuilt", flush=True)
