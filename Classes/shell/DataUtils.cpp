@@ -7,6 +7,7 @@
 #include <memory>
 #include <sstream>
 
+#include "engine/FileUtils.h"
 #include "engine/Log.h"
 
 namespace Game {
@@ -30,6 +31,12 @@ Json::Value jsonParse(const std::string& text) {
         return Json::Value();
     }
     return root;
+}
+
+Json::Value jsonReadDocument(std::string path) {
+    std::vector<uint8_t> bytes = engine::FileUtils::getInstance()->getDataFromFile(path);
+    encryptDecrypt(bytes.data(), static_cast<int>(bytes.size()));
+    return jsonParse(std::string(bytes.begin(), bytes.end()));
 }
 
 std::string jsonGetString(Json::Value object, std::string name) {

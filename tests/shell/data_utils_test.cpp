@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/FileUtils.h"
 #include "shell/DataUtils.h"
 #include "shell/LogCapture.h"
 
@@ -131,6 +132,35 @@ TEST(Utf8, MalformedInputThrowsTheLibraryErrors) {
     EXPECT_THROW(getReversedUtf8String(truncated), utf8::not_enough_room);
     EXPECT_THROW(isUtf8StringContainsArabicSymbols(invalid), utf8::invalid_utf8);
     EXPECT_THROW(getReversedUtf8String(invalid), utf8::invalid_utf8);
+}
+
+}  // namespace
+
+namespace {
+
+// The scrambled document is written with the key byte of the build, independently of encryptDecrypt.
+TEST(JsonReadDocument, ReadsScrambledFilesThroughTheSearchPaths) {
+    const std::string dir = ::testing::TempDir() + "toyphone_json_doc/";
+    engine::FileUtils::getInstance()->createDirectory(dir + "data");
+    std::string text = R"({"a": 1.5, "b": 2, "c": "text"})";
+    for (char& ch : text) ch = static_cast<char>(static_cast<unsigned char>(ch) ^ (TOYPHONE_SCRAMBLE_KEY & 0xff));
+    ASSERT_TRUE(engine::FileUtils::getInstance()->writeStringToFile(text, dir + "data/doc.json"));
+    ASSERT_TRUE(engine::FileUtils::getInstance()->writeStringToFile("", dir + "data/empty.json"));
+    const std::vector<std::string> saved = engine::FileUtils::getInstance()->getSearchPaths();
+    engine::FileUtils::getInstance()->setSearchPaths({dir});
+
+    const Json::Value doc = Game::jsonReadDocument("data/doc.json");
+    EXPECT_FLOAT_EQ(Game::jsonGetFloat(doc, "a"), 1.5f);
+    EXPECT_FLOAT_EQ(Game::jsonGetFloat(doc, "b"), 2.0f);
+    EXPECT_EQ(Game::jsonGetFloat(doc, "c"), 0.0f);
+    EXPECT_EQ(Game::jsonGetFloat(doc, "absent"), 0.0f);
+    EXPECT_EQ(Game::jsonGetString(doc, "c"), "text");
+    {
+        LogCapture quiet;
+        EXPECT_TRUE(Game::jsonReadDocument("data/missing.json").isNull());
+    }
+    EXPECT_TRUE(Game::jsonReadDocument("data/empty.json").isNull());
+    engine::FileUtils::getInstance()->setSearchPaths(saved);
 }
 
 }  // namespace
