@@ -1,6 +1,18 @@
-#include <cstdlib>
 #include <string>
 
+#include "engine/Application.h"
+
+namespace {
+
+// The services read the device language from the application object, as on a phone.
+class TestApplication : public engine::Application {
+public:
+    bool applicationDidFinishLaunching() override { return true; }
+};
+
+}  // namespace
+
 void setDeviceLanguage(const std::string& code) {
-    setenv("STUB_DEVICE_LANG", code.c_str(), 1);
+    static TestApplication application;
+    engine::Application::setCurrentLanguageCode(code);
 }
