@@ -60,6 +60,8 @@ bool SkeletonNode::init(uint8_t key, const std::string& jsonPath, const std::str
 
 bool SkeletonNode::init(std::shared_ptr<const SkeletonData> data) {
     if (!Node::init()) return false;
+    // Animates on its own once it is part of a running scene, as the game expects.
+    scheduleUpdate();
     data_ = std::move(data);
     if (!data_) return true;  // draws nothing; the loader has logged why
     skeleton_ = std::make_unique<Skeleton>(*data_);
