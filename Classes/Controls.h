@@ -7,7 +7,7 @@
 #include "engine/Actions.h"
 #include "engine/Log.h"
 #include "engine/Types.h"
-#include "shell/DataUtils.h"
+#include "shell/SkeletonLoading.h"
 #include "shell/GameTables.h"
 #include "shell/ViewSettings.h"
 #include "skeleton/Skeleton.h"
@@ -73,9 +73,8 @@ inline bool getBoneContainsPoint(skeleton::SkeletonNode* skeletonNode, const std
 // The standard press sparkle at `position` (the parent's space); it removes itself 0.2 s after
 // its animation ends, and goes with the parent if that is removed first.
 inline void playPressEffect(engine::Node* parent, const engine::Point& position, float scale) {
-    auto* effect = skeleton::SkeletonNode::createWithScrambledFile(
-        Game::scrambleKey(), "animations/skeleton.json", "animations/skeleton.atlas",
-        Game::ViewSettings::getGuiScale() * scale);
+    skeleton::SkeletonNode* effect = Game::createScrambledSkeleton(
+        "animations/skeleton.json", "animations/skeleton.atlas", Game::ViewSettings::getGuiScale() * scale);
     parent->addChild(effect, 2);
     skeleton::TrackEntry* entry = effect->setAnimation(0, "button_pressed", false);
     if (entry) {
