@@ -29,7 +29,7 @@ def chat_screen():
     holder.rect((0, 0, 120, 80), (200, 210, 230, 90), radius=30)
     sk.image("placeholder", holder.done())
     for name, (x, y) in CHAT_SLOTS.items():
-        sk.bone(name, "root", x, y, sx=0, sy=0)
+        sk.bone(name, "root", x, y)
         part(sk, name, None, bone=name, key="placeholder")
     a = sk.animation("chat_start")
     mo.pop_in(a, "gigi2", 0.0, 0.4)
@@ -188,7 +188,7 @@ def sticker(name):
             a.translate("sticker", [(0, 0, 0), (0.3, 0, 30), (0.6, 0, 0), (1.2, 0, 0)])
             a.scale("sticker", [(0, 1, 1), (0.6, 1.1, 0.9), (0.75, 1, 1), (1.2, 1, 1)])
         elif move == "spin":
-            a.rotate("sticker", [(0, 0), (0.6, -180), (1.2, -360)], curve=None)
+            a.rotate("sticker", [(0, 0), (0.4, -120), (0.8, -240), (1.2, -360)], curve=None)
         elif move == "pulse":
             mo.pulse(a, "sticker", 1.15, 0.8)
         elif move == "wobble":
@@ -202,7 +202,7 @@ def sticker(name):
             mo.sway(a, "sticker", 20, 1.6)
         else:
             mo.bob(a, "sticker", 20, 1.6)
-        a.rotate("sparkle", [(0, 0), (1.2, 180)], curve=None)
+        a.rotate("sparkle", [(0, 0), (0.6, 90), (1.2, 180)], curve=None)
         a.color("sparkle", [(0, "ffffff00"), (0.3, "ffffffff"), (0.9, "ffffffff"), (1.2, "ffffff00")])
     return sk
 

@@ -30,7 +30,7 @@ def splash_screen():
     mo.sway(a, "sun", 10, 1.5, 3.0)
     for i in range(4):
         mo.pop_in(a, f"star{i}", 0.4 + 0.3 * i, 0.3)
-        a.rotate(f"star{i}", [(0, 0), (3.0, -180)], curve=None)
+        a.rotate(f"star{i}", [(0, 0), (1.5, -90), (3.0, -180)], curve=None)
     a.translate("boy", [(0, 0, 0), (1.4, 0, 0), (1.7, 0, 40), (2.0, 0, 0), (2.3, 0, 25), (2.6, 0, 0), (3.0, 0, 0)])
     return sk
 
@@ -166,7 +166,7 @@ def home_screen():
         c = art.Canvas(190, 190)
         c.circle(95, 95, 90, col, outline="#ffffff", width=8)
         part(sk, prefix, c.done(), bone=bone)
-        part(sk, prefix + "2", E(ch, 120), 0, 0, bone=bone)
+        part(sk, prefix + "2", E(ch, 120), 0, 0, parent=bone)
         c = art.Canvas(90, 50)
         c.ellipse((0, 0, 90, 50), (255, 255, 255, 110))
         part(sk, prefix + "3", c.done(), -30, 50, bone=bone)
@@ -389,7 +389,8 @@ def calling_screen():
         for i, r in enumerate(["ring1", "ring2"]):
             t = 0.6 * i
             a.scale(r, [(0, 1, 1), (t, 1, 1), (t + 1.2, 1.6, 1.6), (2.4, 1.6, 1.6)], curve=None)
-            a.color(r, [(0, "ffffff00"), (t, "ffffffff"), (t + 1.2, "ffffff00"), (2.4, "ffffff00")])
+            a.color(r, [(0, "ffffff00"), (t, "ffffff00"), (t + 0.15, "ffffffff"), (t + 1.2, "ffffff00"),
+                        (2.4, "ffffff00")])
 
     a = sk.animation("incoming_call")
     a.attachment("alert_close", [(0, None)])
@@ -468,7 +469,8 @@ def caller(index):
     a.rotate("head", [(0, 0), (1.0, 4), (2.0, 0), (3.0, -4), (4.0, 0)])
     a.rotate("hand", [(0, 0), (2.0, 0), (2.25, 22), (2.5, -10), (2.75, 22), (3.0, 0), (4.0, 0)])
     a.translate("heart", [(0, 0, 0), (2.0, 0, 60), (2.01, 0, 0), (4.0, 0, 60)], curve=None)
-    a.color("heart", [(0, "ffffffff"), (2.0, "ffffff00"), (2.01, "ffffffff"), (4.0, "ffffff00")])
+    a.color("heart", [(0, "ffffff00"), (0.2, "ffffffff"), (2.0, "ffffff00"), (2.01, "ffffff00"), (2.2, "ffffffff"),
+                      (4.0, "ffffff00")])
     return sk
 
 
@@ -499,6 +501,6 @@ def contactlist():
     a = sk.animation("default")
     for i in range(10):
         t = 0.3 * i
-        a.rotate(f"face{i + 1}", [(0, 0), (t, 0), (t + 0.2, 10), (t + 0.4, -10), (t + 0.6, 0), (3.0, 0)])
-        a.scale(f"face{i + 1}", [(0, 1, 1), (t, 1, 1), (t + 0.3, 1.08, 1.08), (t + 0.6, 1, 1), (3.0, 1, 1)])
+        a.rotate(f"face{i + 1}", [(0, 0), (t, 0), (t + 0.2, 10), (t + 0.4, -10), (t + 0.6, 0), (3.6, 0)])
+        a.scale(f"face{i + 1}", [(0, 1, 1), (t, 1, 1), (t + 0.3, 1.08, 1.08), (t + 0.6, 1, 1), (3.6, 1, 1)])
     return sk

@@ -126,8 +126,8 @@ def music_screen():
     a.scale("popup", [(0, 0, 0), (0.4, 1.1, 1.1), (0.5, 1, 1)])
     a = sk.animation("popup_default")
     a.attachment("popup", [(0, "popup")])
-    a.rotate("popup", [(0, 0), (2.0, -90)], curve=None)
-    a.scale("popup", [(0, 1, 1), (1.0, 1.06, 1.06), (2.0, 1, 1)])
+    a.rotate("popup", [(0, 0), (2.0, -120), (4.0, -240), (6.0, -360)], curve=None)
+    mo.pulse(a, "popup", 1.06, 2.0, 6.0)
     a = sk.animation("popup_out")
     a.scale("popup", [(0, 1, 1), (0.35, 0, 0)])
     a.attachment("popup", [(0, "popup"), (0.35, None)])
@@ -246,7 +246,7 @@ def instrument(name):
     folder, ch, col = INSTRUMENTS[name]
     pic = _instrument_picture(name)
     sk.bone("instrument", "root", 400, 760)
-    part(sk, "glow", glow(560, col, 120), 0, 200, bone="instrument")
+    part(sk, "glow", glow(560, col, 120), 0, 200, parent="instrument")
     part(sk, "body", pic, 0, 200, bone="instrument", img_key="instrument")
     for i, nch in enumerate(["\U0001F3B5", "\U0001F3B6", "\U0001F3B5"]):
         sk.bone(f"note{i + 1}", "instrument", -150 + 150 * i, 420)
@@ -277,7 +277,7 @@ def instrument(name):
         n = f"note{i + 1}"
         a.translate(n, [(0, 0, 0), (t, 0, 0), (t + 0.6, (i - 1) * 40, 160), (t + 0.61, 0, 0), (1.0, 0, 0)],
                     curve=None)
-        a.color(n, [(0, "ffffff00"), (t, "ffffffff"), (t + 0.6, "ffffff00"), (1.0, "ffffff00")])
+        a.color(n, [(0, "ffffff00"), (t, "ffffff00"), (t + 0.1, "ffffffff"), (t + 0.6, "ffffff00"), (1.0, "ffffff00")])
     a = sk.animation("popup_out")
     a.translate("instrument", [(0, 0, 60), (0.35, 0, 0)])
     a.scale("instrument", [(0, 1.35, 1.35), (0.35, 1, 1)])
@@ -340,7 +340,7 @@ def balloon(name):
     col = BALLOON_COLOURS[name]
     sk.bone(name, "root", 0, 0)
     part(sk, name, _balloon_img(col), 0, -85, bone=name, img_key="balloon")
-    part(sk, "burst", _burst(col), bone=name, setup=False)
+    part(sk, "burst", _burst(col), parent=name, setup=False)
     for i in range(6):
         b = sk.bone(f"piece{i + 1}", name, 0, 0, rotation=60 * i)
         part(sk, f"piece{i + 1}", sparkle(40, col), 0, 0, bone=b, img_key="piece",

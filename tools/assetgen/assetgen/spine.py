@@ -69,13 +69,28 @@ class Animation:
                 times += [k["time"] for k in keys]
         return max(times)
 
-    def to_json(self):
+    @staticmethod
+    def _keys(keys, where):
+        """Sorted by time; a repeated key at the same time and value is dropped. Two different values
+        at one time would leave the runtime to pick one, so that is refused."""
+        out = []
+        for k in sorted(keys, key=lambda e: e["time"]):
+            if out and out[-1]["time"] == k["time"]:
+                same = {n: v for n, v in out[-1].items() if n != "curve"} == {n: v for n, v in k.items() if n != "curve"}
+                if not same:
+                    raise ValueError(f"{where}: two different keys at time {k['time']}")
+                out[-1] = k
+            else:
+                out.append(k)
+        return out
+
+    def to_json(self, where="animation"):
         out = {}
         if self.bones:
-            out["bones"] = {b: {k: sorted(v, key=lambda e: e["time"]) for k, v in tl.items()}
+            out["bones"] = {b: {k: self._keys(v, f"{where} bone {b} {k}") for k, v in tl.items()}
                             for b, tl in self.bones.items()}
         if self.slots:
-            out["slots"] = {s: {k: sorted(v, key=lambda e: e["time"]) for k, v in tl.items()}
+            out["slots"] = {s: {k: self._keys(v, f"{where} slot {s} {k}") for k, v in tl.items()}
                             for s, tl in self.slots.items()}
         return out
 
@@ -166,12 +181,29 @@ class Skeleton:
             "slots": self.slots,
             "skins": self.skins,
             "events": {},
-            "animations": {n: a.to_json() for n, a in self.animations.items()},
+            "animations": {n: a.to_json(f"{self.name} {n}") for n, a in self.animations.items()},
         }
+        self._check_names()
         digest = hashlib.sha1(json.dumps(body, sort_keys=True).encode()).hexdigest()[:16]
         doc = {"skeleton": {"hash": digest, "spine": "2.1.27", "width": self.width, "height": self.height}}
         doc.update(body)
         return doc
+
+    def _check_names(self):
+        """Every timeline must name a bone or slot of this skeleton: the runtime drops the others."""
+        for n, a in self.animations.items():
+            for b in a.bones:
+                if b not in self.bone_names:
+                    raise ValueError(f"{self.name} {n}: no bone {b}")
+            for s in a.slots:
+                if s not in self.slot_names:
+                    raise ValueError(f"{self.name} {n}: no slot {s}")
+        for b, tl in ((b, tl) for a in self.animations.values() for b, tl in a.bones.items()):
+            keys = sorted(tl.get("rotate", []), key=lambda e: e["time"])
+            for k0, k1 in zip(keys, keys[1:]):
+                if abs(k1["angle"] - k0["angle"]) >= 180:
+                    raise ValueError(f"{self.name}: bone {b} turns 180 degrees or more between two keys; "
+                                     "the runtime takes the short way round")
 
     def used_images(self):
         used = set()

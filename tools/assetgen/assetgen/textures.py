@@ -131,7 +131,17 @@ def _header():
 
 
 def _train():
-    return E("\U0001F682", 60)
+    # Fits inside the bar, which clips everything drawn on it.
+    return E("\U0001F682", 54)
+
+
+def _progress_bar(col):
+    """A glossy bar: lighter along the top, darker along the bottom."""
+    img = art.vgradient(500, 60, art.mix(col, "#ffffff", 0.35), art.mix(col, "#000000", 0.25))
+    c = art.Canvas(500, 60)
+    c.rect((8, 6, 492, 20), (255, 255, 255, 90), radius=7)
+    img.alpha_composite(c.done())
+    return img.convert("RGB")
 
 
 def _flag(code):
@@ -182,8 +192,8 @@ def texture_table():
         "textures/misc/loading_top.png": _spinner_top,
         "textures/misc/header_boy.png": _header,
         "textures/splash/splash.jpg": _splash,
-        "textures/download_progress_bar/red.jpg": lambda: _bar(500, 40, "#e8333a", 0).convert("RGB"),
-        "textures/download_progress_bar/green.jpg": lambda: _bar(500, 40, "#34b84a", 0).convert("RGB"),
+        "textures/download_progress_bar/red.jpg": lambda: _progress_bar("#e8333a"),
+        "textures/download_progress_bar/green.jpg": lambda: _progress_bar("#34b84a"),
         "textures/download_progress_bar/train.png": _train,
         "textures/request_review/line.png": lambda: _line(600),
         "textures/icons/close_normal.png": lambda: _cross_button(100, False),
