@@ -13,8 +13,11 @@
 #include "skeleton/Skeleton.h"
 #include "skeleton/SkeletonNode.h"
 #include "ui/Header.h"
+#include "ui/ModalLayer.h"
 #include "ui/SkeletonRects.h"
+#include "ui/Spinwheel.h"
 #include "ui/SwipeRecogniser.h"
+#include "ui/Toast.h"
 
 // Rectangle around what the slot shows, in the space of the skeleton node's parent: the world
 // vertices scaled by the node's scale and moved by its position (anchor, rotation and the

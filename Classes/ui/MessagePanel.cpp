@@ -1,0 +1,34 @@
+#include "ui/MessagePanel.h"
+
+#include "engine/Director.h"
+#include "engine/Label.h"
+#include "engine/Scale9Sprite.h"
+#include "services/TextureManager.h"
+
+namespace Game {
+
+engine::Label* createMessageLabel(const std::string& text, float panelWidth) {
+    const std::string font = TextureManager::shared()->getSystemFontName(MainFont);
+    engine::Label* label = engine::Label::createWithSystemFont(
+        text, font, kMessageFontSize, engine::Size(kMessageWidthShare * panelWidth, 0.f),
+        engine::TextHAlignment::CENTER);
+    label->setColor(engine::Color3B(0, 0, 0));
+    return label;
+}
+
+engine::Scale9Sprite* createMessagePanel(const engine::Size& size, float scale, const std::string& text) {
+    const TextureInfo white = TextureManager::shared()->getTextureInfo(WhitePixel);
+    engine::Scale9Sprite* panel = engine::Scale9Sprite::create(white.fileName, white.rect);
+    const engine::Size window = engine::Director::getInstance()->getWinSize();
+    panel->setContentSize(size);
+    panel->setScale(scale);
+    panel->setPosition(window.width * 0.5f, window.height * 0.5f);
+    panel->setCascadeOpacityEnabled(true);
+
+    engine::Label* label = createMessageLabel(text, size.width);
+    label->setPosition(size.width * 0.5f, size.height * 0.5f);
+    panel->addChild(label);
+    return panel;
+}
+
+}  // namespace Game
