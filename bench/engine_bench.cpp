@@ -1,0 +1,108 @@
+// Cost of the engine's frame and of touch delivery, headless: a renderer that
+// discards what it is given stands in for the backend, so only the engine's
+// own work (scheduler, actions, transforms, quad building, listener order) counts.
+#include <benchmark/benchmark.h>
+
+#include <vector>
+
+#include "engine/Actions.h"
+#include "engine/Director.h"
+#include "engine/EventDispatcher.h"
+#include "engine/EventListener.h"
+#include "engine/GLView.h"
+#include "engine/Renderer.h"
+#include "engine/Scene.h"
+#include "engine/Sprite.h"
+#include "engine/Texture2D.h"
+
+namespace {
+
+using namespace engine;
+
+class DiscardingRenderer : public Renderer {
+public:
+    void beginFrame(const Size&, const Color4B&) override {}
+    void drawTriangles(const Texture2D*, BlendMode, const Vertex* v, std::size_t n, const uint16_t*,
+                       std::size_t) override {
+        benchmark::DoNotOptimize(v);
+        vertices += n;
+    }
+    void pushClip(const Rect&) override {}
+    void popClip() override {}
+    void endFrame() override {}
+    std::size_t vertices = 0;
+};
+
+// A director with a headless 800 x 1600 window, reset when done.
+class Stage {
+public:
+    Stage() {
+        Director* d = Director::getInstance();
+        d->reset();
+        view_ = HeadlessGLView::create(Size(800, 1600));
+        view_->retain();
+        d->setOpenGLView(view_);
+        d->setRenderer(&renderer);
+        scene = Scene::create();
+        d->runWithScene(scene);
+        d->mainLoop(1.f / 60.f);
+    }
+    ~Stage() {
+        Director* d = Director::getInstance();
+        d->reset();
+        d->setRenderer(nullptr);
+        d->setOpenGLView(nullptr);
+        view_->release();
+        AutoreleasePool::current().clear();
+    }
+    GLView& view() { return *view_; }
+    DiscardingRenderer renderer;
+    Scene* scene = nullptr;
+
+private:
+    GLView* view_ = nullptr;
+};
+
+void BM_Frame500Nodes(benchmark::State& state) {
+    Stage stage;
+    Texture2D* texture = Texture2D::createWithPixels(8, 8, std::vector<uint8_t>(8 * 8 * 4, 200));
+    for (int i = 0; i < 500; ++i) {
+        Sprite* s = Sprite::createWithTexture(texture);
+        s->setPosition(float(i % 25) * 32.f, float(i / 25) * 80.f);
+        s->runAction(RepeatForever::create(RotateBy::create(1.f, 360.f)));
+        s->runAction(RepeatForever::create(
+            Sequence::create(MoveBy::create(1.f, Vec2(10, 5)), MoveBy::create(1.f, Vec2(-10, -5)))));
+        stage.scene->addChild(s);
+    }
+    Director* d = Director::getInstance();
+    d->mainLoop(1.f / 60.f);
+    for (auto _ : state) d->mainLoop(1.f / 60.f);
+    state.counters["vertices/frame"] =
+        benchmark::Counter(double(stage.renderer.vertices) / double(state.iterations() + 1));
+}
+BENCHMARK(BM_Frame500Nodes)->Unit(benchmark::kMicrosecond);
+
+void BM_TouchDispatch100Listeners(benchmark::State& state) {
+    Stage stage;
+    EventDispatcher* dispatcher = Director::getInstance()->getEventDispatcher();
+    int seen = 0;
+    for (int i = 0; i < 100; ++i) {
+        Node* n = Node::create();
+        stage.scene->addChild(n, i % 7);
+        auto* l = EventListenerTouchOneByOne::create();
+        l->onTouchBegan = [&seen](Touch*, Event*) {
+            ++seen;
+            return false;
+        };
+        dispatcher->addEventListenerWithSceneGraphPriority(l, n);
+    }
+    Director::getInstance()->mainLoop(1.f / 60.f);
+    for (auto _ : state) {
+        stage.view().handleTouchBegin(0, 100.f, 200.f);
+        stage.view().handleTouchEnd(0, 100.f, 200.f);
+    }
+    if (seen != 100 * int(state.iterations())) state.SkipWithError("a listener missed a touch");
+}
+BENCHMARK(BM_TouchDispatch100Listeners)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
