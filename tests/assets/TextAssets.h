@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "AssetTestSupport.h"
 #include "services/StringFileReader.h"
 #include "support/Harness.h"
 
@@ -40,15 +41,11 @@ inline std::string generatorDir() { return std::string(TOYPHONE_SOURCE_DIR) + "/
 inline std::string assetPath(const std::string& rel) { return testsupport::Harness::assetDir() + "/" + rel; }
 
 inline const Json::Value& inventory() {
-    static const Json::Value root = readJson(generatorDir() + "inventory.json");
+    static const Json::Value root = assettest::inventory();
     return root;
 }
 
-inline std::vector<std::string> list(const Json::Value& array) {
-    std::vector<std::string> out;
-    for (const Json::Value& v : array) out.push_back(v.asString());
-    return out;
-}
+inline std::vector<std::string> list(const Json::Value& array) { return assettest::strings(array); }
 inline std::vector<std::string> locales() { return list(inventory()["strings"]["locales"]); }
 inline std::vector<std::string> keys() { return list(inventory()["strings"]["keys"]); }
 inline std::set<std::string> outgoingKeys() {
