@@ -115,6 +115,11 @@ bool parseHostOptions(int argc, const char* const* argv, HostOptions& out, std::
         error = "--skin goes with --view-skeleton or --dump-skeleton";
         return false;
     }
+    // Without a window nobody can close the run: it needs an end.
+    if (out.headless && out.seconds < 0.0 && out.script.empty() && out.dumpSkeleton.empty() && !out.help) {
+        error = "--headless needs --seconds or --script";
+        return false;
+    }
     if (!out.viewSkeleton.empty() && !out.dumpSkeleton.empty()) {
         error = "--view-skeleton and --dump-skeleton cannot be used together";
         return false;
@@ -131,6 +136,7 @@ std::string hostUsage() {
            "  --device-language CODE  device language seen at first launch (default from the locale)\n"
            "  --settings FILE         build settings (web addresses, network identifiers)\n"
            "  --headless              no window and no sound device; software drawing\n"
+           "                          (needs --seconds or --script to end)\n"
            "  --seconds S             stop after S seconds of game time\n"
            "  --screenshot FILE       save the last frame as PNG\n"
            "  --script FILE           run a script (one command a line, # starts a comment):\n"

@@ -2,6 +2,7 @@
 #include <string>
 
 #include "HostOptions.h"
+#include "HostRun.h"
 
 int main(int argc, char** argv) {
     host::HostOptions options;
@@ -14,5 +15,6 @@ int main(int argc, char** argv) {
         std::fputs(host::hostUsage().c_str(), stdout);
         return 0;
     }
-    return 0;
+    host::HostRun run(options);
+    return run.run();
 }

@@ -71,6 +71,8 @@ TEST(HostOptions, BadCommandLinesGiveOneLineErrors) {
         {{"--seconds", "nan"}, "\"nan\""},
         {{"--script", ""}, "--script needs a file"},
         {{"--headless=yes"}, "takes no value"},
+        {{"--headless"}, "--headless needs --seconds or --script"},
+        {{"--headless", "--view-skeleton", "a", "--screenshot", "s.png"}, "--headless needs"},
         {{"--skin", "boy"}, "--view-skeleton"},
         {{"--loop"}, "--view-skeleton"},
         {{"--view-skeleton", "a", "--dump-skeleton", "b"}, "cannot be used together"},

@@ -6,6 +6,7 @@
 
 #include "engine/Clock.h"
 #include "engine/Event.h"
+#include "engine/FontFallbackList.h"
 #include "engine/Log.h"
 #include "engine/Ref.h"
 #include "engine/TypeName.h"
@@ -25,6 +26,8 @@ Harness::Harness(Size window) {
     Clock::setVirtual(true);
     Log::setEchoToStderr(false);
     sink_ = Log::addSink([this](const std::string& line) { log_.push_back(line); });
+    // Labels in every language need the generated fallback fonts, as in the host.
+    installFallbackFonts(assetDir());
 
     std::string pattern = (std::filesystem::temp_directory_path() / "toyphone-test-XXXXXX").string();
     if (char* made = mkdtemp(pattern.data())) writableDir_ = std::string(made) + "/";

@@ -1,7 +1,7 @@
 #pragma once
 // The headless harness: a virtual window of a chosen size, a recording
 // renderer, a virtual clock stepped with the frames, a temporary writable
-// directory and helpers to step time, touch, press keys and look at the
+// directory, the generated fallback fonts and helpers to step time, touch, press keys and look at the
 // scene stack, the running screen and the log. One harness at a time; its
 // destructor returns the engine to its first state.
 #include <string>

@@ -1,0 +1,274 @@
+#include "HostRun.h"
+
+#include <SDL.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "GameStartup.h"
+#include "SceneProbe.h"
+#include "SkeletonDump.h"
+#include "SkeletonFiles.h"
+#include "SkeletonViewer.h"
+#include "backend/SdlMixerAudioBackend.h"
+#include "backend/SdlRenderer.h"
+#include "backend/SdlWindowView.h"
+#include "engine/AudioEngine.h"
+#include "engine/Clock.h"
+#include "engine/Director.h"
+#include "engine/FileUtils.h"
+#include "engine/FontFallbackList.h"
+#include "engine/GLView.h"
+#include "engine/Log.h"
+#include "engine/Ref.h"
+#include "engine/SilentAudioBackend.h"
+#include "engine/Trace.h"
+#include "jni/JavaHost.h"
+#include "shell/BuildSettings.h"
+#include "skeleton/SkeletonNode.h"
+
+namespace host {
+
+namespace fs = std::filesystem;
+
+namespace {
+constexpr int kBackKey = 6;
+constexpr int kEffectChannels = 32;
+// A stalled window (dragged, debugger) must not make the game jump ahead.
+constexpr double kLongestFrame = 0.1;
+const char* const kWindowTitle = "Toy phone";
+const char* const kStandInSkeleton = "animations/home_screen";
+}  // namespace
+
+HostRun::HostRun(HostOptions options, std::FILE* out, std::FILE* err)
+    : options_(std::move(options)), out_(out), err_(err) {}
+
+HostRun::~HostRun() { tearDown(); }
+
+int HostRun::fail(const std::string& message) {
+    std::fprintf(err_, "toyphone: %s\n", message.c_str());
+    return 1;
+}
+
+bool HostRun::setUpFiles(std::string& why) {
+    std::error_code ec;
+    const std::string assets = options_.assets.empty() ? defaultAssetDir() : options_.assets;
+    if (!fs::is_directory(assets, ec)) {
+        why = "cannot read the asset folder " + assets;
+        return false;
+    }
+    assets_ = fs::absolute(assets, ec).lexically_normal().string();
+    // The asset folder is the resource root: "animations/..." resolves in it, as on the phone, and
+    // the game's own search path "assets" is looked up below it.
+    engine::FileUtils::getInstance()->setDefaultResourceRootPath(assets_);
+    if (!options_.dumpSkeleton.empty()) return true;
+
+    const std::string data = options_.dataDir.empty() ? defaultDataDir() : options_.dataDir;
+    fs::create_directories(data, ec);
+    if (!fs::is_directory(data, ec)) {
+        why = "cannot create the data folder " + data;
+        return false;
+    }
+    engine::FileUtils::getInstance()->setWritablePath(fs::absolute(data, ec).string());
+
+    if (!options_.settings.empty() && !Game::BuildSettings::load(options_.settings)) {
+        why = "cannot read the settings file " + options_.settings;
+        return false;
+    }
+    engine::Application::setCurrentLanguageCode(
+        languageFromLocale(options_.deviceLanguage.empty() ? environmentLanguage() : options_.deviceLanguage));
+    engine::installFallbackFonts(assets_);
+
+    if (!options_.script.empty()) {
+        Script script;
+        if (!loadScript(options_.script, script, why)) return false;
+        script_ = std::make_unique<ScriptRunner>(std::move(script), *this);
+    }
+    if (!options_.eventLog.empty()) {
+        eventLog_ = std::make_unique<EventLog>(options_.eventLog);
+        if (!eventLog_->isOpen()) {
+            why = "cannot write the event log " + options_.eventLog;
+            return false;
+        }
+    }
+    return true;
+}
+
+bool HostRun::setUpView(std::string& why) {
+    const engine::Size points(float(options_.width), float(options_.height));
+    if (options_.headless) {
+        software_ = engine::SdlRenderer::createSoftware(options_.width, options_.height);
+        if (!software_) {
+            why = "cannot create the drawing surface";
+            return false;
+        }
+        renderer_ = software_.get();
+        view_ = engine::HeadlessGLView::create(points, kWindowTitle);
+    } else {
+        window_ = engine::SdlWindowView::create(kWindowTitle, points);
+        if (!window_) {
+            why = "cannot open a window (try --headless)";
+            return false;
+        }
+        renderer_ = window_->renderer();
+        // Screenshots read the frame after it was shown.
+        renderer_->setKeepLastFrame(!options_.screenshot.empty() || script_);
+        view_ = window_;
+    }
+    view_->retain();
+    engine::Director* director = engine::Director::getInstance();
+    director->setOpenGLView(view_);
+    director->setRenderer(renderer_);
+    // The game creates its own view only when it finds none; this one is it.
+    engine::GLView::setFactory([this](const std::string&) { return view_; });
+    return true;
+}
+
+void HostRun::setUpAudio() {
+    // Headless runs never touch a sound device, but still decode and mix.
+    if (options_.headless) setenv("SDL_AUDIODRIVER", "dummy", 1);
+    audio_ = engine::SdlMixerAudioBackend::open(kEffectChannels);
+    if (!audio_) audio_ = std::make_unique<engine::SilentAudioBackend>();
+    engine::AudioEngine::getInstance()->setBackend(audio_.get());
+}
+
+int HostRun::dump() {
+    std::string why, json;
+    skeleton::SkeletonNode* node = loadSkeletonNode(options_.dumpSkeleton, 1.f, why);
+    if (!node) return fail(why);
+    node->retain();
+    const bool ok = dumpSkeleton(*node, options_.skin, json, why);
+    node->release();
+    if (!ok) return fail(why);
+    std::fputs(json.c_str(), out_);
+    std::fputc('\n', out_);
+    return 0;
+}
+
+int HostRun::run() {
+    std::string why;
+    // Log lines of the engine stay on stderr; a dump keeps stdout clean for its JSON.
+    if (!setUpFiles(why)) return fail(why);
+    if (SDL_Init(0) != 0) return fail(std::string("cannot start SDL: ") + SDL_GetError());
+    sdlStarted_ = true;
+    if (!options_.dumpSkeleton.empty()) return dump();
+
+    if (options_.headless) engine::Clock::setVirtual(true);
+    if (!setUpView(why)) return fail(why);
+    setUpAudio();
+
+    if (options_.viewSkeleton.empty()) app_ = createGameApplication();
+    if (app_) {
+        // Only the game calls into the Java side.
+        engine::JavaHost::start();
+    } else {
+        ViewerOptions viewer{options_.viewSkeleton, options_.skin, options_.animation, options_.loop};
+        if (viewer.name.empty()) {
+            engine::log("HostRun: this build has no game start-up yet; showing %s", kStandInSkeleton);
+            viewer.name = kStandInSkeleton;
+            viewer.loop = true;
+        }
+        app_ = std::make_unique<SkeletonViewer>(viewer);
+    }
+    if (!app_->launch()) {
+        auto* viewer = dynamic_cast<SkeletonViewer*>(app_.get());
+        return fail(viewer ? viewer->error() : std::string("the application did not start"));
+    }
+    const int status = loop();
+    if (status == 0 && !options_.screenshot.empty() && !renderer_->saveScreenshot(options_.screenshot))
+        return fail("cannot save the screenshot " + options_.screenshot);
+    return status;
+}
+
+int HostRun::loop() {
+    engine::Director* director = engine::Director::getInstance();
+    const double ticks = double(SDL_GetPerformanceFrequency());
+    Uint64 last = SDL_GetPerformanceCounter();
+    bool firstFrame = true;
+    while (true) {
+        view_->pollEvents();
+        if (view_->windowShouldClose()) break;
+        if (script_) {
+            script_->beforeFrame(gameTime_);
+            if (script_->failed()) return fail(script_->error());
+        }
+        const double interval = director->getAnimationInterval();
+        double dt = interval;
+        if (!options_.headless) {
+            const Uint64 now = SDL_GetPerformanceCounter();
+            if (!firstFrame) dt = std::min(double(now - last) / ticks, kLongestFrame);
+            last = now;
+        } else {
+            engine::Clock::advance(dt);
+        }
+        firstFrame = false;
+        director->mainLoop(float(dt));
+        gameTime_ += dt;
+        if (eventLog_) eventLog_->setGameTime(gameTime_);
+
+        if (director->hasEnded()) break;
+        if (options_.seconds >= 0.0 && gameTime_ + 1e-9 >= options_.seconds) break;
+        // A headless script run ends with its script; a window stays open to be looked at.
+        if (script_ && script_->finished() && options_.headless && options_.seconds < 0.0) break;
+        if (!options_.headless) {
+            const double spent = double(SDL_GetPerformanceCounter() - last) / ticks;
+            if (spent < interval) SDL_Delay(Uint32((interval - spent) * 1000.0));
+        }
+    }
+    return 0;
+}
+
+void HostRun::tearDown() {
+    script_.reset();
+    engine::Director* director = engine::Director::getInstance();
+    director->reset();
+    director->setRenderer(nullptr);
+    director->setOpenGLView(nullptr);
+    engine::GLView::setFactory(nullptr);
+    engine::AutoreleasePool::current().clear();
+    app_.reset();
+    if (view_) view_->release();
+    view_ = nullptr;
+    window_ = nullptr;
+    renderer_ = nullptr;
+    software_.reset();
+    engine::AudioEngine::getInstance()->setBackend(nullptr);
+    audio_.reset();
+    eventLog_.reset();
+    engine::Clock::setVirtual(false);
+    if (sdlStarted_) SDL_Quit();
+    sdlStarted_ = false;
+}
+
+void HostRun::touchBegan(const engine::Vec2& at) { view_->handleTouchBegin(0, at.x, at.y); }
+
+void HostRun::touchMoved(const engine::Vec2& at) { view_->handleTouchMove(0, at.x, at.y); }
+
+void HostRun::touchEnded(const engine::Vec2& at) { view_->handleTouchEnd(0, at.x, at.y); }
+
+void HostRun::backKey() {
+    view_->handleKey(kBackKey, true);
+    view_->handleKey(kBackKey, false);
+}
+
+bool HostRun::screenshot(const std::string& path) { return renderer_->saveScreenshot(path); }
+
+std::string HostRun::runningScreen() { return runningScreenClass(); }
+
+bool HostRun::slotCentre(const std::string& skeletonName, const std::string& slot, engine::Vec2& out,
+                         std::string& why) {
+    return partCentre(skeletonName, slot, false, out, why);
+}
+
+bool HostRun::boneCentre(const std::string& skeletonName, const std::string& bone, engine::Vec2& out,
+                         std::string& why) {
+    return partCentre(skeletonName, bone, true, out, why);
+}
+
+void HostRun::commandStarted(const ScriptCommand& command) {
+    if (eventLog_)
+        eventLog_->write("script", "{\"line\":" + std::to_string(command.line) +
+                                       ",\"command\":" + engine::Trace::quote(command.text) + "}");
+}
+
+}  // namespace host

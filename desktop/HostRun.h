@@ -1,0 +1,76 @@
+#pragma once
+// One run of the toyphone executable: sets the engine up as the phone would
+// (files, language, settings, fonts, sound, window), creates the application
+// object, steps the director from real time (or, headless, from a fixed frame
+// time) and plays the script. The tools (--view-skeleton, --dump-skeleton)
+// run through it too.
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "EventLog.h"
+#include "HostOptions.h"
+#include "ScriptRunner.h"
+#include "engine/Application.h"
+#include "engine/AudioBackend.h"
+
+namespace engine {
+class GLView;
+class Renderer;
+class SdlRenderer;
+class SdlWindowView;
+}  // namespace engine
+
+namespace host {
+
+class HostRun : public ScriptTarget {
+public:
+    // Messages for the user (errors, the dump) go to `out` and `err`.
+    explicit HostRun(HostOptions options, std::FILE* out = stdout, std::FILE* err = stderr);
+    ~HostRun() override;
+    HostRun(const HostRun&) = delete;
+    HostRun& operator=(const HostRun&) = delete;
+
+    // The exit status: 0 when all went well, 1 with one line on `err` otherwise.
+    int run();
+
+    // ScriptTarget
+    void touchBegan(const engine::Vec2& at) override;
+    void touchMoved(const engine::Vec2& at) override;
+    void touchEnded(const engine::Vec2& at) override;
+    void backKey() override;
+    bool screenshot(const std::string& path) override;
+    std::string runningScreen() override;
+    bool slotCentre(const std::string& skeleton, const std::string& slot, engine::Vec2& out,
+                    std::string& why) override;
+    bool boneCentre(const std::string& skeleton, const std::string& bone, engine::Vec2& out,
+                    std::string& why) override;
+    void commandStarted(const ScriptCommand& command) override;
+
+private:
+    int fail(const std::string& message);
+    bool setUpFiles(std::string& why);
+    bool setUpView(std::string& why);
+    void setUpAudio();
+    int dump();
+    int loop();
+    void tearDown();
+
+    HostOptions options_;
+    std::FILE* out_;
+    std::FILE* err_;
+    std::string assets_;
+
+    std::unique_ptr<EventLog> eventLog_;
+    std::unique_ptr<ScriptRunner> script_;
+    std::unique_ptr<engine::AudioBackend> audio_;
+    std::unique_ptr<engine::SdlRenderer> software_;  // headless drawing
+    engine::SdlWindowView* window_ = nullptr;        // retained, windowed runs
+    engine::GLView* view_ = nullptr;                 // retained
+    engine::SdlRenderer* renderer_ = nullptr;
+    std::unique_ptr<engine::Application> app_;
+    double gameTime_ = 0.0;
+    bool sdlStarted_ = false;
+};
+
+}  // namespace host

@@ -1,0 +1,122 @@
+#include "SceneProbe.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "SkeletonFiles.h"
+#include "engine/Director.h"
+#include "engine/Scene.h"
+#include "engine/Transition.h"
+#include "engine/TypeName.h"
+#include "skeleton/SkeletonNode.h"
+
+namespace host {
+
+namespace {
+
+void collect(engine::Node* node, const std::string& baseName, std::vector<skeleton::SkeletonNode*>& out) {
+    if (auto* s = dynamic_cast<skeleton::SkeletonNode*>(node))
+        if (s->isLoaded() && skeletonBaseName(s->getJsonPath()) == baseName) out.push_back(s);
+    // Children as they are drawn: by z-order, then by insertion.
+    std::vector<engine::Node*> kids = node->getChildren();
+    std::stable_sort(kids.begin(), kids.end(),
+                     [](engine::Node* a, engine::Node* b) { return a->getLocalZOrder() < b->getLocalZOrder(); });
+    for (engine::Node* child : kids) collect(child, baseName, out);
+}
+
+// Box of the slot's world vertices in the skeleton's space; false when it shows nothing.
+bool slotBox(const skeleton::Slot& slot, engine::Rect& box) {
+    static thread_local std::vector<float> scratch;
+    const int need = skeleton::worldVertexFloats(slot.getAttachment());
+    if (need <= 0) return false;
+    scratch.resize(std::size_t(need));
+    const int n = skeleton::computeWorldVertices(slot, scratch.data(), need);
+    if (n < 2) return false;
+    float minX = scratch[0], maxX = scratch[0], minY = scratch[1], maxY = scratch[1];
+    for (int i = 2; i + 1 < n; i += 2) {
+        minX = std::min(minX, scratch[std::size_t(i)]);
+        maxX = std::max(maxX, scratch[std::size_t(i)]);
+        minY = std::min(minY, scratch[std::size_t(i) + 1]);
+        maxY = std::max(maxY, scratch[std::size_t(i) + 1]);
+    }
+    box = engine::Rect(minX, minY, maxX - minX, maxY - minY);
+    return true;
+}
+
+engine::Vec2 centreInWindow(const skeleton::SkeletonNode& node, const engine::Rect& box) {
+    return node.convertToWorldSpace(engine::Vec2(box.origin.x + box.size.width / 2, box.origin.y + box.size.height / 2));
+}
+
+}  // namespace
+
+engine::Scene* shownScene() {
+    engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
+    if (scene)
+        if (engine::TransitionScene* t = scene->asTransition()) scene = t->getInScene();
+    return scene;
+}
+
+std::string runningScreenClass() {
+    engine::Scene* scene = shownScene();
+    if (!scene) return std::string();
+    const auto& kids = scene->getChildren();
+    return kids.size() > 1 ? engine::typeNameOf(*kids[1]) : std::string();
+}
+
+std::vector<skeleton::SkeletonNode*> findSkeletonNodes(engine::Node* root, const std::string& baseName) {
+    std::vector<skeleton::SkeletonNode*> found;
+    if (root) collect(root, baseName, found);
+    return found;
+}
+
+bool slotCentreInWindow(const skeleton::SkeletonNode& node, const std::string& slotName, engine::Vec2& out,
+                        std::string& why) {
+    const skeleton::Slot* slot = node.findSlot(slotName);
+    if (!slot) {
+        why = "no slot " + slotName;
+        return false;
+    }
+    engine::Rect box;
+    if (!slotBox(*slot, box)) {
+        why = "slot " + slotName + " shows nothing";
+        return false;
+    }
+    out = centreInWindow(node, box);
+    return true;
+}
+
+bool boneCentreInWindow(const skeleton::SkeletonNode& node, const std::string& boneName, engine::Vec2& out,
+                        std::string& why) {
+    const skeleton::Bone* bone = node.findBone(boneName);
+    if (!bone) {
+        why = "no bone " + boneName;
+        return false;
+    }
+    for (const skeleton::Slot& slot : node.getSkeleton()->getSlots()) {
+        engine::Rect box;
+        if (&slot.getBone() == bone && slotBox(slot, box)) {
+            out = centreInWindow(node, box);
+            return true;
+        }
+    }
+    why = "no slot on bone " + boneName + " shows anything";
+    return false;
+}
+
+bool partCentre(const std::string& skeletonName, const std::string& part, bool isBone, engine::Vec2& out,
+                std::string& why) {
+    const std::string base = skeletonBaseName(skeletonName);
+    const auto nodes = findSkeletonNodes(shownScene(), base);
+    if (nodes.empty()) {
+        why = "no skeleton " + base + " in the running scene";
+        return false;
+    }
+    // The first node that has the part: a screen may show one skeleton file several times.
+    for (const skeleton::SkeletonNode* node : nodes) {
+        const bool ok = isBone ? boneCentreInWindow(*node, part, out, why) : slotCentreInWindow(*node, part, out, why);
+        if (ok) return true;
+    }
+    return false;
+}
+
+}  // namespace host

@@ -1,0 +1,67 @@
+#include "SkeletonViewer.h"
+
+#include "SkeletonFiles.h"
+#include "engine/Director.h"
+#include "engine/Layer.h"
+#include "engine/Log.h"
+#include "engine/Scene.h"
+#include "skeleton/Animation.h"
+#include "skeleton/SkeletonNode.h"
+
+namespace host {
+
+namespace {
+// A neutral grey: light and dark art both stay visible on it.
+const engine::Color4B kBackground(96, 96, 104, 255);
+
+std::string names(const skeleton::SkeletonData& data, bool animations) {
+    std::string out;
+    auto add = [&out](const std::string& n) { out += (out.empty() ? "" : ", ") + n; };
+    if (animations)
+        for (const auto& a : data.animations) add(a->getName());
+    else
+        for (const auto& s : data.skins) add(s->getName());
+    return out.empty() ? "none" : out;
+}
+}  // namespace
+
+bool SkeletonViewer::applicationDidFinishLaunching() {
+    engine::Director* director = engine::Director::getInstance();
+    const engine::Size win = director->getWinSize();
+    const float guiScale = win.width / 800.f;
+
+    skeleton::SkeletonNode* node = loadSkeletonNode(options_.name, guiScale, error_);
+    if (!node) return false;
+    const skeleton::SkeletonData& data = *node->getSkeletonData();
+    if (!options_.skin.empty() && !data.findSkin(options_.skin)) {
+        error_ = "no skin " + options_.skin + " (skins: " + names(data, false) + ")";
+        return false;
+    }
+    if (!options_.animation.empty() && !data.findAnimation(options_.animation)) {
+        error_ = "no animation " + options_.animation + " (animations: " + names(data, true) + ")";
+        return false;
+    }
+    if (!options_.skin.empty()) node->setSkin(options_.skin);
+    if (!options_.animation.empty()) node->setAnimation(0, options_.animation, options_.loop);
+    node->update(0.f);
+    engine::log("SkeletonViewer: %s, skins: %s; animations: %s", node->getJsonPath().c_str(),
+                names(data, false).c_str(), names(data, true).c_str());
+
+    // Centred on the box of the first pose, so that the art, not the skeleton's origin, is in the middle.
+    const engine::Rect box = node->getBoundingBox();
+    node->setPosition(win.width / 2 - (box.origin.x + box.size.width / 2),
+                      win.height / 2 - (box.origin.y + box.size.height / 2));
+
+    engine::Scene* scene = engine::Scene::create();
+    scene->addChild(engine::LayerColor::create(kBackground, win.width, win.height));
+    scene->addChild(node);
+    node_ = node;
+    director->runWithScene(scene);
+    return true;
+}
+
+void SkeletonViewer::applicationDidEnterBackground() { engine::Director::getInstance()->stopAnimation(); }
+
+void SkeletonViewer::applicationWillEnterForeground() { engine::Director::getInstance()->startAnimation(); }
+
+}  // namespace host
