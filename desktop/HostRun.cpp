@@ -166,7 +166,7 @@ int HostRun::run() {
         if (viewer.name.empty()) {
             engine::log("HostRun: this build has no game start-up yet; showing %s", kStandInSkeleton);
             viewer.name = kStandInSkeleton;
-            viewer.loop = true;
+            viewer.showcase = true;
         }
         app_ = std::make_unique<SkeletonViewer>(viewer);
     }
@@ -188,10 +188,6 @@ int HostRun::loop() {
     while (true) {
         view_->pollEvents();
         if (view_->windowShouldClose()) break;
-        if (script_) {
-            script_->beforeFrame(gameTime_);
-            if (script_->failed()) return fail(script_->error());
-        }
         const double interval = director->getAnimationInterval();
         double dt = interval;
         if (!options_.headless) {
@@ -205,6 +201,11 @@ int HostRun::loop() {
         director->mainLoop(float(dt));
         gameTime_ += dt;
         if (eventLog_) eventLog_->setGameTime(gameTime_);
+        // Between frames, so that every command sees the scene of the frame just drawn.
+        if (script_) {
+            script_->beforeFrame(gameTime_);
+            if (script_->failed()) return fail(script_->error());
+        }
 
         if (director->hasEnded()) break;
         if (options_.seconds >= 0.0 && gameTime_ + 1e-9 >= options_.seconds) break;

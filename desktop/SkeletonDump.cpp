@@ -94,6 +94,7 @@ bool dumpSkeleton(skeleton::SkeletonNode& node, const std::string& skinName, std
 
     Json::StreamWriterBuilder writer;
     writer["indentation"] = "  ";
+    writer["precision"] = 6;
     json = Json::writeString(writer, root);
     return true;
 }

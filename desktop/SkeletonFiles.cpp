@@ -1,8 +1,7 @@
 #include "SkeletonFiles.h"
 
-#include <cstdint>
-
 #include "engine/FileUtils.h"
+#include "shell/SkeletonLoading.h"
 #include "skeleton/SkeletonNode.h"
 
 namespace host {
@@ -40,8 +39,7 @@ bool resolveSkeleton(const std::string& name, SkeletonFiles& out, std::string& w
 skeleton::SkeletonNode* loadSkeletonNode(const std::string& name, float scale, std::string& why) {
     SkeletonFiles files;
     if (!resolveSkeleton(name, files, why)) return nullptr;
-    auto* node = skeleton::SkeletonNode::createWithScrambledFile(uint8_t(TOYPHONE_SCRAMBLE_KEY), files.json,
-                                                                 files.atlas, scale);
+    skeleton::SkeletonNode* node = Game::createScrambledSkeleton(files.json, files.atlas, scale);
     if (!node || !node->isLoaded()) {
         why = "cannot read the skeleton " + files.json;
         return nullptr;

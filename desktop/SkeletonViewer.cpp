@@ -33,6 +33,14 @@ bool SkeletonViewer::applicationDidFinishLaunching() {
     skeleton::SkeletonNode* node = loadSkeletonNode(options_.name, guiScale, error_);
     if (!node) return false;
     const skeleton::SkeletonData& data = *node->getSkeletonData();
+    if (options_.showcase) {
+        for (const auto& skin : data.skins)
+            if (options_.skin.empty() && skin.get() != data.defaultSkin) options_.skin = skin->getName();
+        if (options_.animation.empty() && !data.animations.empty()) {
+            options_.animation = data.animations.front()->getName();
+            options_.loop = true;
+        }
+    }
     if (!options_.skin.empty() && !data.findSkin(options_.skin)) {
         error_ = "no skin " + options_.skin + " (skins: " + names(data, false) + ")";
         return false;

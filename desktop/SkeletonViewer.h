@@ -17,6 +17,8 @@ struct ViewerOptions {
     std::string skin;
     std::string animation;
     bool loop = false;
+    // Without skin or animation: the first named skin and the first animation, looping.
+    bool showcase = false;
 };
 
 class SkeletonViewer : public engine::Application {

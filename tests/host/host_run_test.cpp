@@ -1,0 +1,309 @@
+// Whole runs of the host, headless and in this process: failures give one line and status 1,
+// the dump describes a small skeleton, scripts tap skeleton parts found in any node of the scene.
+#include <gtest/gtest.h>
+#include <json/json.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "HostRun.h"
+#include "SceneProbe.h"
+#include "engine/FileUtils.h"
+#include "engine/Layer.h"
+#include "engine/Scene.h"
+#include "shell/SkeletonLoading.h"
+#include "skeleton/SkeletonNode.h"
+#include "support/Harness.h"
+
+namespace fs = std::filesystem;
+using host::HostOptions;
+
+namespace {
+
+// A turned red square (bone "turn", 45 degrees) and a small additive square 40 points right.
+const char* const kFigureJson = R"({
+  "skeleton": {"spine": "2.1.27"},
+  "bones": [{"name": "root"}, {"name": "turn", "parent": "root", "rotation": 45}, {"name": "bare", "parent": "root"}],
+  "slots": [
+    {"name": "diamond", "bone": "turn", "color": "ff0000ff", "attachment": "white"},
+    {"name": "glow", "bone": "root", "color": "00ff00ff", "attachment": "white", "additive": true},
+    {"name": "empty", "bone": "bare"}
+  ],
+  "skins": {
+    "default": {
+      "diamond": {"white": {"width": 40, "height": 40}},
+      "glow": {"white": {"x": 40, "width": 10, "height": 10}}
+    },
+    "big": {"glow": {"white": {"x": 40, "width": 30, "height": 30}}}
+  },
+  "events": {"ding": {}},
+  "animations": {"spin": {"bones": {"turn": {"rotate": [{"time": 0, "angle": 0}, {"time": 2, "angle": 90}]}}}}
+})";
+
+const char* const kFigureAtlas =
+    "\nwhite_16x8.png\nsize: 16,8\nformat: RGBA8888\nfilter: Nearest,Nearest\nrepeat: none\n"
+    "white\n  rotate: false\n  xy: 0, 0\n  size: 16, 8\n  orig: 16, 8\n  offset: 0, 0\n  index: -1\n";
+
+std::string readAll(std::FILE* f) {
+    std::fflush(f);
+    std::rewind(f);
+    std::string out;
+    char buf[4096];
+    for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;) out.append(buf, n);
+    return out;
+}
+
+class HostRunTest : public ::testing::Test {
+public:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "toyphone-host-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        root = pattern + "/";
+        fs::create_directories(root + "assets/animations");
+        std::string json = kFigureJson;
+        for (char& c : json) c = char(uint8_t(c) ^ uint8_t(TOYPHONE_SCRAMBLE_KEY));
+        std::ofstream(root + "assets/animations/figure.json", std::ios::binary) << json;
+        std::ofstream(root + "assets/animations/figure.atlas") << kFigureAtlas;
+        fs::copy_file(testsupport::Harness::fixtureDir() + "/engine/white_16x8.png",
+                      root + "assets/animations/white_16x8.png");
+        savedRoot = engine::FileUtils::getInstance()->getDefaultResourceRootPath();
+        options = defaults();
+    }
+    HostOptions defaults() const {
+        HostOptions o;
+        o.assets = root + "assets";
+        o.dataDir = root + "data";
+        o.headless = true;
+        o.width = 200;
+        o.height = 300;
+        return o;
+    }
+    void TearDown() override {
+        engine::FileUtils::getInstance()->setDefaultResourceRootPath(savedRoot);
+        std::error_code ignored;
+        fs::remove_all(root, ignored);
+    }
+
+    // Runs the host; returns its status with what it wrote in out/err.
+    int run() {
+        std::FILE* o = std::tmpfile();
+        std::FILE* e = std::tmpfile();
+        int status;
+        {
+            host::HostRun hostRun(options, o, e);
+            status = hostRun.run();
+        }
+        out = readAll(o);
+        err = readAll(e);
+        std::fclose(o);
+        std::fclose(e);
+        return status;
+    }
+    std::string write(const std::string& name, const std::string& text) {
+        std::ofstream(root + name) << text;
+        return root + name;
+    }
+
+    std::string root, savedRoot, out, err;
+    HostOptions options;
+};
+
+}  // namespace
+
+TEST_F(HostRunTest, FailuresEndWithOneLineAndStatusOne) {
+    struct Case {
+        const char* what;
+        std::function<void(HostRunTest&)> set;
+        std::string mentions;
+    };
+    const Case cases[] = {
+        {"missing asset folder", [](HostRunTest& t) { t.options.assets = t.root + "nowhere"; },
+         "cannot read the asset folder"},
+        {"missing script", [](HostRunTest& t) { t.options.script = t.root + "none.txt"; }, "none.txt"},
+        {"syntax error on line 3",
+         [](HostRunTest& t) { t.options.script = t.write("bad.txt", "wait 0.1\n# fine\ntap 10\nback\n"); },
+         "bad.txt:3:"},
+        {"unreadable settings", [](HostRunTest& t) { t.options.settings = t.root + "none.json"; },
+         "cannot read the settings file"},
+        {"event log in a missing folder",
+         [](HostRunTest& t) {
+             t.options.seconds = 0.1;
+             t.options.eventLog = t.root + "no/such/log.jsonl";
+         },
+         "cannot write the event log"},
+        {"unknown skeleton",
+         [](HostRunTest& t) {
+             t.options.seconds = 0.1;
+             t.options.viewSkeleton = "nobody";
+         },
+         "no skeleton nobody.json"},
+        {"unknown animation",
+         [](HostRunTest& t) {
+             t.options.seconds = 0.1;
+             t.options.viewSkeleton = "figure";
+             t.options.animation = "dance";
+         },
+         "no animation dance (animations: spin)"},
+        {"unknown skin in a dump",
+         [](HostRunTest& t) {
+             t.options.dumpSkeleton = "figure";
+             t.options.skin = "tiny";
+         },
+         "no skin tiny"},
+        {"expected screen differs",
+         [](HostRunTest& t) {
+             t.options.viewSkeleton = "figure";
+             t.options.script = t.write("expect.txt", "wait 0.1\nexpect-screen HomeScene\n");
+         },
+         "expect.txt:2: expect-screen HomeScene: the running screen is engine::LayerColor"},
+        {"tap on a slot that shows nothing",
+         [](HostRunTest& t) {
+             t.options.viewSkeleton = "figure";
+             t.options.script = t.write("tap.txt", "tap-slot figure empty\n");
+         },
+         "tap.txt:1: tap-slot figure empty: slot empty shows nothing"},
+        {"screenshot into a missing folder",
+         [](HostRunTest& t) {
+             t.options.viewSkeleton = "figure";
+             t.options.seconds = 0.1;
+             t.options.screenshot = t.root + "no/such/shot.png";
+         },
+         "cannot save the screenshot"},
+    };
+    for (const Case& c : cases) {
+        options = defaults();
+        c.set(*this);
+        EXPECT_EQ(run(), 1) << c.what;
+        EXPECT_EQ(err.rfind("toyphone: ", 0), 0u) << c.what << ": " << err;
+        EXPECT_NE(err.find(c.mentions), std::string::npos) << c.what << ": " << err;
+        EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << c.what << ": " << err;
+    }
+}
+
+TEST_F(HostRunTest, DumpDescribesTheSkeleton) {
+    options.headless = false;  // a dump opens no window either way
+    options.dumpSkeleton = "figure";
+    ASSERT_EQ(run(), 0) << err;
+    Json::Value doc;
+    std::istringstream in(out);
+    std::string errors;
+    ASSERT_TRUE(Json::parseFromStream(Json::CharReaderBuilder(), in, &doc, &errors)) << out;
+
+    ASSERT_EQ(doc["bones"].size(), 3u);
+    EXPECT_EQ(doc["bones"][0]["name"], "root");
+    EXPECT_TRUE(doc["bones"][0]["parent"].isNull());
+    EXPECT_EQ(doc["bones"][1]["parent"], "root");
+    ASSERT_EQ(doc["slots"].size(), 3u);
+    EXPECT_EQ(doc["slots"][0]["bone"], "turn");
+    EXPECT_EQ(doc["slots"][0]["attachment"], "white");
+    EXPECT_TRUE(doc["slots"][2]["attachment"].isNull());
+    ASSERT_EQ(doc["skins"].size(), 2u);
+    Json::Value big;
+    for (const auto& skin : doc["skins"])
+        if (skin["name"] == "big") big = skin;
+    ASSERT_EQ(big["attachments"]["glow"].size(), 1u) << doc["skins"];
+    EXPECT_EQ(big["attachments"]["glow"][0], "white");
+    EXPECT_FALSE(big["attachments"].isMember("diamond"));
+    EXPECT_EQ(doc["animations"][0]["name"], "spin");
+    EXPECT_DOUBLE_EQ(doc["animations"][0]["duration"].asDouble(), 2.0);
+    EXPECT_EQ(doc["events"][0], "ding");
+
+    // The turned square reaches half its diagonal (28.284) from the origin; the glow ends at x 45.
+    const Json::Value& b = doc["bounds"];
+    EXPECT_NEAR(b["x"].asDouble(), -28.284, 0.002);
+    EXPECT_NEAR(b["y"].asDouble(), -28.284, 0.002);
+    EXPECT_NEAR(b["width"].asDouble(), 73.284, 0.002);
+    EXPECT_NEAR(b["height"].asDouble(), 56.569, 0.002);
+
+    // With the big skin the glow is 30 points wide and reaches x 55.
+    options.skin = "big";
+    ASSERT_EQ(run(), 0) << err;
+    std::istringstream again(out);
+    ASSERT_TRUE(Json::parseFromStream(Json::CharReaderBuilder(), again, &doc, &errors));
+    EXPECT_NEAR(doc["bounds"]["width"].asDouble(), 83.284, 0.002);
+}
+
+TEST_F(HostRunTest, ScriptedViewerRunLogsStepsAndSavesScreenshots) {
+    options.viewSkeleton = "figure";
+    options.eventLog = root + "events.jsonl";
+    options.screenshot = root + "last.png";
+    options.script = write("run.txt", "wait 0.2\ntap-slot figure diamond\ntap-bone figure turn\n"
+                                      "screenshot " + root + "mid.png\nexpect-screen LayerColor\n");
+    ASSERT_EQ(run(), 0) << err;
+    EXPECT_TRUE(fs::is_regular_file(root + "mid.png"));
+    EXPECT_TRUE(fs::is_regular_file(root + "last.png"));
+
+    std::ifstream log(root + "events.jsonl");
+    std::vector<int> lines;
+    for (std::string text; std::getline(log, text);) {
+        Json::Value v;
+        std::istringstream in(text);
+        std::string errors;
+        ASSERT_TRUE(Json::parseFromStream(Json::CharReaderBuilder(), in, &v, &errors)) << text;
+        if (v["kind"] == "script") lines.push_back(v["line"].asInt());
+    }
+    EXPECT_EQ(lines, (std::vector<int>{1, 2, 3, 4, 5}));
+}
+
+// tap-slot and tap-bone find skeleton nodes anywhere in the running scene, moved and scaled by their
+// parents, and hit the middle of what the slot shows.
+TEST(SceneProbe, PartCentresAreInWindowPointsForNestedNodes) {
+    testsupport::Harness harness(engine::Size(400, 400));
+    const std::string dir = harness.writableDir();
+    std::string json = kFigureJson;
+    for (char& c : json) c = char(uint8_t(c) ^ uint8_t(TOYPHONE_SCRAMBLE_KEY));
+    std::ofstream(dir + "figure.json", std::ios::binary) << json;
+    std::ofstream(dir + "figure.atlas") << kFigureAtlas;
+    fs::copy_file(testsupport::Harness::fixtureDir() + "/engine/white_16x8.png", dir + "white_16x8.png");
+
+    engine::Scene* scene = engine::Scene::create();
+    engine::Layer* screen = engine::Layer::create();
+    screen->setPosition(0, -50);
+    engine::Node* holder = engine::Node::create();
+    holder->setPosition(100, 200);
+    holder->setScale(2.f);
+    skeleton::SkeletonNode* fig = Game::createScrambledSkeleton(dir + "figure.json", dir + "figure.atlas", 1.f);
+    fig->setPosition(10, 0);
+    holder->addChild(fig);
+    screen->addChild(holder);
+    scene->addChild(screen);
+    harness.director().runWithScene(scene);
+    harness.frame();
+
+    struct Case {
+        const char* skeleton;
+        const char* part;
+        bool bone;
+        bool found;
+        engine::Vec2 at;  // window points: holder (100, 150) + 2 x (10 + part centre)
+        const char* why;
+    };
+    const Case cases[] = {
+        {"figure", "glow", false, true, {100 + 2 * 50.f, 150}, ""},
+        {"figure", "diamond", false, true, {100 + 2 * 10.f, 150}, ""},
+        {"animations/figure.json", "turn", true, true, {120, 150}, ""},
+        {"figure", "root", true, true, {100 + 2 * 50.f, 150}, ""},
+        {"figure", "empty", false, false, {}, "slot empty shows nothing"},
+        {"figure", "bare", true, false, {}, "no slot on bone bare shows anything"},
+        {"figure", "tail", false, false, {}, "no slot tail"},
+        {"figure", "tail", true, false, {}, "no bone tail"},
+        {"home_screen", "glow", false, false, {}, "no skeleton home_screen in the running scene"},
+    };
+    for (const Case& c : cases) {
+        engine::Vec2 at;
+        std::string why;
+        ASSERT_EQ(host::partCentre(c.skeleton, c.part, c.bone, at, why), c.found) << c.part << ": " << why;
+        if (c.found) {
+            EXPECT_NEAR(at.x, c.at.x, 0.01f) << c.part;
+            EXPECT_NEAR(at.y, c.at.y, 0.01f) << c.part;
+        } else {
+            EXPECT_EQ(why, c.why);
+        }
+    }
+    EXPECT_EQ(host::runningScreenClass(), "engine::Layer");
+}
