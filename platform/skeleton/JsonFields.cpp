@@ -9,6 +9,7 @@
 namespace skeleton {
 
 void Problems::report(const char* format, ...) {
+    if (quiet_) return;
     ++count_;
     char message[512];
     va_list args;

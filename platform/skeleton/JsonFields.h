@@ -14,11 +14,14 @@ public:
     explicit Problems(std::string source) : source_(std::move(source)) {}
     void report(const char* format, ...) __attribute__((format(printf, 2, 3)));
     int count() const { return count_; }
+    // Drops later reports: after a broken document they only echo where the text was cut off.
+    void quiet() { quiet_ = true; }
     const std::string& source() const { return source_; }
 
 private:
     std::string source_;
     int count_ = 0;
+    bool quiet_ = false;
 };
 
 // Member `key` of an object; a null value when absent or when `object` is not an object.

@@ -54,6 +54,7 @@ std::shared_ptr<SkeletonData> SkeletonJson::readSkeletonData(const std::string& 
         if (!reader->parse(json.data(), json.data() + json.size(), &root, &errors)) {
             std::string first = errors.substr(0, errors.find('\n'));
             problems.report("malformed JSON, reading what parsed: %s", first.c_str());
+            problems.quiet();
         }
     } catch (const std::exception& e) {
         // jsoncpp throws when nesting runs too deep.
