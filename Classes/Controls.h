@@ -7,17 +7,21 @@
 #include "engine/Actions.h"
 #include "engine/Log.h"
 #include "engine/Types.h"
-#include "shell/SkeletonLoading.h"
 #include "shell/GameTables.h"
+#include "shell/SkeletonLoading.h"
 #include "shell/ViewSettings.h"
 #include "skeleton/Skeleton.h"
 #include "skeleton/SkeletonNode.h"
+#include "ui/ButtonWithTransparency.h"
 #include "ui/Header.h"
+#include "ui/IconButton.h"
 #include "ui/ModalLayer.h"
+#include "ui/ScrollableButton.h"
 #include "ui/SkeletonRects.h"
 #include "ui/Spinwheel.h"
 #include "ui/SwipeRecogniser.h"
 #include "ui/Toast.h"
+#include "ui/WarningMessageBox.h"
 
 // Rectangle around what the slot shows, in the space of the skeleton node's parent: the world
 // vertices scaled by the node's scale and moved by its position (anchor, rotation and the

@@ -16,7 +16,8 @@ engine::Label* createMessageLabel(const std::string& text, float panelWidth) {
     return label;
 }
 
-engine::Scale9Sprite* createMessagePanel(const engine::Size& size, float scale, const std::string& text) {
+engine::Scale9Sprite* createMessagePanel(const engine::Size& size, float scale, const std::string& text,
+                                         engine::Label** labelOut) {
     const TextureInfo white = TextureManager::shared()->getTextureInfo(WhitePixel);
     engine::Scale9Sprite* panel = engine::Scale9Sprite::create(white.fileName, white.rect);
     const engine::Size window = engine::Director::getInstance()->getWinSize();
@@ -28,6 +29,7 @@ engine::Scale9Sprite* createMessagePanel(const engine::Size& size, float scale, 
     engine::Label* label = createMessageLabel(text, size.width);
     label->setPosition(size.width * 0.5f, size.height * 0.5f);
     panel->addChild(label);
+    if (labelOut) *labelOut = label;
     return panel;
 }
 

@@ -18,8 +18,9 @@ constexpr float kMessageFontSize = 40.f;
 constexpr float kMessageWidthShare = 0.8f;
 
 // A nine-slice of the white-pixel texture of `size`, at the window centre with scale `scale`,
-// cascading its opacity; its message label is added at its centre.
-engine::Scale9Sprite* createMessagePanel(const engine::Size& size, float scale, const std::string& text);
+// cascading its opacity; its message label is added at its centre and handed out in `label`.
+engine::Scale9Sprite* createMessagePanel(const engine::Size& size, float scale, const std::string& text,
+                                         engine::Label** label = nullptr);
 
 // The message label of a panel made above.
 engine::Label* createMessageLabel(const std::string& text, float panelWidth);
