@@ -61,28 +61,54 @@ class Canvas:
     def _b(self, box):
         return [v * self.ss for v in box]
 
+    def _paint(self, pts, colours, width, fn):
+        """Runs fn(draw, shift) where shift maps supersampled points into the drawing surface.
+        ImageDraw replaces pixels, so a see-through colour over something drawn earlier would punch
+        a hole; such shapes are drawn on a layer and laid over instead. Alpha 0 still punches."""
+        if all(c is None or c[3] in (0, 255) for c in colours):
+            fn(self.d, lambda p: p)
+            return
+        pad = int(width) + 2
+        x0 = max(0, int(min(p[0] for p in pts)) - pad)
+        y0 = max(0, int(min(p[1] for p in pts)) - pad)
+        x1 = min(self.im.width, int(max(p[0] for p in pts)) + pad + 1)
+        y1 = min(self.im.height, int(max(p[1] for p in pts)) + pad + 1)
+        if x1 <= x0 or y1 <= y0:
+            return
+        layer = Image.new("RGBA", (x1 - x0, y1 - y0), (0, 0, 0, 0))
+        fn(ImageDraw.Draw(layer), lambda p: (p[0] - x0, p[1] - y0))
+        self.im.alpha_composite(layer, (x0, y0))
+
     def ellipse(self, box, fill, outline=None, width=0):
-        self.d.ellipse(self._b(box), fill=rgba(fill) if fill else None, outline=rgba(outline) if outline else None,
-                       width=int(width * self.ss))
+        b = self._b(box)
+        f, o, w = rgba(fill) if fill else None, rgba(outline) if outline else None, int(width * self.ss)
+        self._paint([b[:2], b[2:]], [f, o], w,
+                    lambda d, sh: d.ellipse([*sh(b[:2]), *sh(b[2:])], fill=f, outline=o, width=w))
         return self
 
     def circle(self, cx, cy, r, fill, outline=None, width=0):
         return self.ellipse((cx - r, cy - r, cx + r, cy + r), fill, outline, width)
 
     def rect(self, box, fill, radius=0, outline=None, width=0):
-        self.d.rounded_rectangle(self._b(box), radius=radius * self.ss, fill=rgba(fill) if fill else None,
-                                 outline=rgba(outline) if outline else None, width=int(width * self.ss))
+        b = self._b(box)
+        f, o, w = rgba(fill) if fill else None, rgba(outline) if outline else None, int(width * self.ss)
+        self._paint([b[:2], b[2:]], [f, o], w,
+                    lambda d, sh: d.rounded_rectangle([*sh(b[:2]), *sh(b[2:])], radius=radius * self.ss, fill=f,
+                                                      outline=o, width=w))
         return self
 
     def polygon(self, pts, fill, outline=None, width=0):
-        self.d.polygon([(x * self.ss, y * self.ss) for x, y in pts], fill=rgba(fill))
+        p = [(x * self.ss, y * self.ss) for x, y in pts]
+        f = rgba(fill)
+        self._paint(p, [f], 0, lambda d, sh: d.polygon([sh(q) for q in p], fill=f))
         if outline and width:
-            self.d.line([(x * self.ss, y * self.ss) for x, y in pts + [pts[0]]], fill=rgba(outline), width=int(width * self.ss),
-                        joint="curve")
+            self.line(pts + [pts[0]], outline, width)
         return self
 
     def line(self, pts, fill, width):
-        self.d.line([(x * self.ss, y * self.ss) for x, y in pts], fill=rgba(fill), width=int(width * self.ss), joint="curve")
+        p = [(x * self.ss, y * self.ss) for x, y in pts]
+        f, w = rgba(fill), int(width * self.ss)
+        self._paint(p, [f], w, lambda d, sh: d.line([sh(q) for q in p], fill=f, width=w, joint="curve"))
         return self
 
     def star(self, cx, cy, r, fill, points=5, inner=0.45, rot=-90):

@@ -27,7 +27,8 @@ def disc_icon(ch, size, fill, ring="#ffffff", ring_w=8, inner=0.66):
 def glow(size, color, alpha=160):
     """A soft round glow, for highlights behind things."""
     from PIL import Image, ImageFilter
-    c = art.Canvas(size, size)
+    # Transparent pixels carry the glow's colour too, or the blur would darken the rim.
+    c = art.Canvas(size, size, bg=art.rgba(color, 0))
     c.circle(size / 2, size / 2, size * 0.32, art.rgba(color, alpha))
     return c.done().filter(ImageFilter.GaussianBlur(size * 0.09))
 

@@ -360,18 +360,19 @@ def calling_screen():
     sk.bone("avatar", "root", 400, 1280)
     for r in ("ring1", "ring2"):
         sk.bone(r, "avatar")
-        part(sk, r, _ring(300, "#ffffff", 10), bone=r)
-    c = art.Canvas(280, 280)
-    c.circle(140, 140, 134, "#b8c2d3", outline="#ffffff", width=10)
+        part(sk, r, _ring(340, "#ffffff", 12), bone=r)
+    c = art.Canvas(320, 320)
+    c.circle(160, 160, 154, "#b8c2d3", outline="#ffffff", width=10)
     gen = c.done()
-    gen.alpha_composite(E("\U0001F464", 180), (50, 50))
+    gen.alpha_composite(E("\U0001F464", 200), (60, 60))
     part(sk, "avatar", gen, bone="avatar", key="avatar", img_key="avatar_default")
     for skin, ch, col, light, *_ in CHARACTERS:
         sk.skin(skin)
-        c = art.Canvas(280, 280)
-        c.circle(140, 140, 134, col, outline="#ffffff", width=10)
+        c = art.Canvas(320, 320)
+        c.circle(160, 160, 154, col, outline="#ffffff", width=10)
         img = c.done()
-        img.alpha_composite(E(ch, 200), (40, 40))
+        face = E(ch, 230)
+        img.alpha_composite(face, ((320 - face.width) // 2, (320 - face.height) // 2))
         sk.image(f"avatar_{skin}", img)
         sk.region("avatar", f"avatar_{skin}", skin=skin, name="avatar")
     part(sk, "numners", _plate(), 400, 1050)
@@ -381,9 +382,10 @@ def calling_screen():
     badge = c.done()
     badge.alpha_composite(E("\U0001F4DE", 140), (50, 50))
     part(sk, "missed_badge", badge, bone="missed_call", setup=False)
-    part(sk, "call", _big_button("#2fbf4f", "\U0001F4DE", 0), 220, 330, key="call")
-    part(sk, "disconect", _big_button("#ff3b3b", "\U0001F4DE", 135), 580, 330, key="disconect")
-    part(sk, "alert_close", _big_button("#ffffff", "\u274c", 0), 400, 330, key="alert_close")
+    part(sk, "ringer", E("\U0001F514", 200), 400, 680)
+    part(sk, "call", _big_button("#2fbf4f", "\U0001F4DE", 0, 220), 210, 380, key="call")
+    part(sk, "disconect", _big_button("#ff3b3b", "\U0001F4DE", 135, 220), 590, 380, key="disconect")
+    part(sk, "alert_close", _big_button("#ffffff", "\u274c", 0, 200), 400, 380, key="alert_close")
 
     def rings(a):
         for i, r in enumerate(["ring1", "ring2"]):
@@ -396,10 +398,11 @@ def calling_screen():
     a.attachment("alert_close", [(0, None)])
     rings(a)
     mo.shake(a, "avatar", 8, 0.0, 0.6, 6)
-    a.rotate("avatar", [(1.2, 0), (1.8, 0)])
+    mo.shake(a, "ringer", 18, 0.0, 0.8, 8)
+    mo.shake(a, "ringer", 18, 1.2, 0.8, 8)
     a.scale("call", [(0, 1, 1), (0.3, 1.12, 1.12), (0.6, 1, 1), (0.9, 1.12, 1.12), (1.2, 1, 1), (2.4, 1, 1)])
     a = sk.animation("missed_call")
-    for s in ("call", "disconect", "numners"):
+    for s in ("call", "disconect", "numners", "ringer"):
         a.attachment(s, [(0, None)])
     a.attachment("missed_badge", [(0, "missed_badge")])
     mo.pulse(a, "missed_call", 1.15, 1.0, 2.0)
@@ -409,12 +412,14 @@ def calling_screen():
     a.attachment("call", [(0, None)])
     rings(a)
     mo.bob(a, "avatar", 14, 1.2, 2.4)
+    mo.shake(a, "ringer", 12, 0.0, 0.8, 8)
     a.color("numners", [(0, "ffffffff"), (0.6, "ffffff90"), (1.2, "ffffffff"), (1.8, "ffffff90"), (2.4, "ffffffff")])
     a = sk.animation("calling_dilar")
     a.attachment("alert_close", [(0, None)])
     a.attachment("call", [(0, None)])
     rings(a)
     mo.pulse(a, "avatar", 1.06, 1.2, 2.4)
+    mo.shake(a, "ringer", 12, 0.0, 0.8, 8)
     return sk
 
 
@@ -427,12 +432,17 @@ def _big_button(fill, ch, rot, size=180):
     return img
 
 
+# The see-through window of the call frame, in design units (x0, y0, x1, y1), y up.
+FRAME_WINDOW = (60, 190, 740, 1260)
+
+
 def character_screen_bg():
     sk = Skeleton("character_screen_bg")
     sk.skin("boy")
     c = art.Canvas(800, 1600, bg="#3a6fe0", ss=2)
-    c.rect((60, 340, 740, 1410), (0, 0, 0, 0), radius=60)
-    c.rect((50, 330, 750, 1420), None, radius=70, outline="#ffffff", width=10)
+    wx0, wy0, wx1, wy1 = FRAME_WINDOW
+    c.rect((wx0, 1600 - wy1, wx1, 1600 - wy0), (0, 0, 0, 0), radius=60)
+    c.rect((wx0 - 10, 1590 - wy1, wx1 + 10, 1610 - wy0), None, radius=70, outline="#ffffff", width=10)
     c.rect((330, 1440, 470, 1460), "#2a4fa8", radius=10)
     img = c.done()
     part(sk, "frame", img, 400, 800, skin="boy")
@@ -445,12 +455,14 @@ def caller(index):
     name = ["caller1_gigi", "caller2_chi-chi", "caller3_pet-a-peter", "caller4_lel-io", "caller5_willie-wee",
             "caller6_gaga", "caller7_na-na", "caller8_moo", "caller9_lio", "caller10_daw"][index]
     sk = Skeleton(name)
-    c = art.Canvas(700, 1090, bg=light, ss=2)
+    # Fills the window of the frame skeleton (character_screen_bg), which is drawn over it.
+    wx0, wy0, wx1, wy1 = FRAME_WINDOW
+    c = art.Canvas(wx1 - wx0 + 20, wy1 - wy0 + 20, bg=light, ss=2)
     for i in range(18):
-        x, y = (i * 173) % 700, (i * 251) % 1090
+        x, y = (i * 173) % c.w, (i * 251) % c.h
         c.circle(x, y, 28 + (i % 3) * 10, art.rgba(col, 60))
-    part(sk, "backdrop", c.done(), 400, 875)
-    sk.bone("body", "root", 400, 330)
+    part(sk, "backdrop", c.done(), (wx0 + wx1) / 2, (wy0 + wy1) / 2)
+    sk.bone("body", "root", 400, wy0)
     c = art.Canvas(460, 380)
     c.rect((0, 0, 460, 460), col, radius=160)
     c.circle(230, 60, 40, art.mix(col, "#ffffff", 0.5))
