@@ -95,6 +95,41 @@ TEST(SkeletonLoad, AtlasPagesRegionsAndTextureCoordinates) {
     EXPECT_EQ(atlas->findRegion("missing"), nullptr);
 }
 
+TEST(SkeletonLoad, MeshTextureCoordinatesFollowTheirRegion) {
+    auto atlas = Atlas::parse(kAtlas, "", nullptr);
+    // Image corners top-left, top-right, bottom-left (v down). A rotated region lies a quarter
+    // turn counter-clockwise in its page: the image's top-left sits at the footprint's bottom-left.
+    struct Case {
+        const char* region;
+        std::vector<float> expected;
+    };
+    const Case cases[] = {
+        {"flat", {0.125f, 0.125f, 0.375f, 0.125f, 0.125f, 0.375f}},
+        {"turned", {0.5f, 0.5f, 0.5f, 0.f, 0.625f, 0.5f}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.region);
+        for (const char* type : {"mesh", "skinnedmesh"}) {
+            SCOPED_TRACE(type);
+            const std::string vertices = std::string(type) == "mesh" ? "[0, 0, 1, 0, 0, 1]"
+                                                                      : "[1, 0, 0, 0, 1, 1, 0, 1, 0, 1, 1, 0, 0, 1, 1]";
+            auto data = load(std::string(R"({"bones": [{"name": "root"}], "slots": [{"name": "s", "bone": "root"}],
+                "skins": {"default": {"s": {"m": {"type": ")") + type + R"(", "path": ")" + c.region +
+                                 R"(", "vertices": )" + vertices +
+                                 R"(, "uvs": [0, 0, 1, 0, 0, 1], "triangles": [0, 1, 2]}}}}})",
+                             atlas);
+            ASSERT_TRUE(data);
+            const Attachment* a = data->defaultSkin->getAttachment(0, "m");
+            ASSERT_NE(a, nullptr);
+            const std::vector<float>& uvs = std::string(type) == "mesh"
+                                                ? static_cast<const MeshAttachment*>(a)->uvs
+                                                : static_cast<const SkinnedMeshAttachment*>(a)->uvs;
+            ASSERT_EQ(uvs.size(), c.expected.size());
+            for (std::size_t i = 0; i < uvs.size(); ++i) EXPECT_NEAR(uvs[i], c.expected[i], 1e-6f) << "float " << i;
+        }
+    }
+}
+
 TEST(SkeletonLoad, FieldsDefaultsAndTheLoadScale) {
     auto data = load(R"({
       "skeleton": {"hash": "h", "spine": "2.1.27", "width": 10, "height": 20},
