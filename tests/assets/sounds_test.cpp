@@ -1,0 +1,181 @@
+// Every sound of the inventory, as generated into the asset folder, decoded the way the game
+// decodes it (SDL2_mixer, whole file into memory) and measured: length, level, peak, loop seam.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <functional>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "AssetTestSupport.h"
+#include "support/Harness.h"
+
+namespace {
+
+constexpr int kRate = 44100;
+
+// One channel of a decoded file as floats in [-1, 1].
+struct Decoded {
+    std::vector<float> samples;
+    double seconds() const { return double(samples.size()) / kRate; }
+};
+
+class AssetSounds : public ::testing::Test {
+protected:
+    void SetUp() override {
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_AUDIO), 0) << SDL_GetError();
+        Mix_Init(MIX_INIT_MP3);
+        // The device format of the game's mixer: 44.1 kHz, 16-bit, stereo.
+        ASSERT_EQ(Mix_OpenAudio(kRate, AUDIO_S16SYS, 2, 1024), 0) << Mix_GetError();
+        int rate = 0, channels = 0;
+        Uint16 format = 0;
+        ASSERT_EQ(Mix_QuerySpec(&rate, &format, &channels), 1);
+        ASSERT_EQ(rate, kRate);
+        ASSERT_EQ(format, AUDIO_S16SYS);
+        channels_ = channels;
+    }
+    void TearDown() override {
+        Mix_CloseAudio();
+        Mix_Quit();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
+
+    bool decode(const std::string& path, Decoded& out) const {
+        Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
+        if (!chunk) return false;
+        const auto* pcm = reinterpret_cast<const int16_t*>(chunk->abuf);
+        const std::size_t frames = chunk->alen / sizeof(int16_t) / std::size_t(channels_);
+        out.samples.resize(frames);
+        for (std::size_t i = 0; i < frames; ++i) out.samples[i] = pcm[i * std::size_t(channels_)] / 32768.f;
+        Mix_FreeChunk(chunk);
+        return true;
+    }
+
+    int channels_ = 2;
+};
+
+double dbfs(double amplitude) { return 20.0 * std::log10(std::max(amplitude, 1e-9)); }
+
+double peakDb(const std::vector<float>& x) {
+    float peak = 0.f;
+    for (float v : x) peak = std::max(peak, std::fabs(v));
+    return dbfs(peak);
+}
+
+// Mean power of the 50 ms blocks that carry sound (at least a tenth of the average block), in dB:
+// pauses between sounds do not count, so a short blip and a long loop compare fairly.
+double gatedLevelDb(const std::vector<float>& x) {
+    const std::size_t block = kRate / 20;
+    std::vector<double> powers;
+    for (std::size_t s = 0; s + block <= x.size(); s += block / 2) {
+        double sum = 0;
+        for (std::size_t i = s; i < s + block; ++i) sum += double(x[i]) * x[i];
+        if (sum / block > 1e-7) powers.push_back(sum / block);
+    }
+    if (powers.empty()) return -120.0;
+    double mean = 0;
+    for (double p : powers) mean += p;
+    mean /= double(powers.size());
+    double kept = 0;
+    int count = 0;
+    for (double p : powers) {
+        if (p >= mean * 0.1) {
+            kept += p;
+            ++count;
+        }
+    }
+    return 10.0 * std::log10(kept / count);
+}
+
+// How far the wave jumps where a loop runs from its last sample back to its first, measured
+// against the steps the wave takes just before and after that point (plus a floor for silence).
+bool seamIsSmooth(const std::vector<float>& x, double& jump, double& local) {
+    const std::size_t k = 32;
+    if (x.size() < 4 * k) return false;
+    jump = std::fabs(double(x.front()) - double(x.back()));
+    double sum = 0;
+    for (std::size_t i = 0; i + 1 < k; ++i) {
+        sum += std::fabs(double(x[i + 1]) - x[i]);
+        sum += std::fabs(double(x[x.size() - 1 - i]) - x[x.size() - 2 - i]);
+    }
+    local = sum / double(2 * (k - 1));
+    return jump <= 3.0 * local + 0.003;
+}
+
+}  // namespace
+
+TEST_F(AssetSounds, EveryInventorySoundDecodesWithASensibleLengthLevelAndPeak) {
+    const Json::Value inventory = assettest::inventory();
+    const Json::Value& section = inventory["sounds"];
+    const std::vector<std::string> files = assettest::strings(section["files"]);
+    ASSERT_FALSE(files.empty());
+    const std::vector<std::string> looping = assettest::strings(section["looping"]);
+    const std::set<std::string> loops(looping.begin(), looping.end());
+
+    std::map<std::string, double> levels;
+    std::map<std::size_t, std::string> seen;  // hash of the decoded samples -> first file with them
+    for (const std::string& name : files) {
+        SCOPED_TRACE(name);
+        Decoded d;
+        ASSERT_TRUE(decode(testsupport::Harness::assetDir() + "/" + name, d)) << Mix_GetError();
+
+        EXPECT_GE(d.seconds(), loops.count(name) ? 0.9 : 0.08);
+        EXPECT_LE(d.seconds(), 20.0);
+        if (section["tunes"].isMember(name)) {
+            // a tune is as long as its pop-up stays open, to 5 ms: an encoder gap (silence the
+            // decoder did not trim) would add some 25 ms, and would also break every loop
+            EXPECT_NEAR(d.seconds(), section["tunes"][name].asDouble(), 0.005);
+        }
+        // peaks at or under -1 dBFS; a little allowance for the decoder's rounding
+        EXPECT_LE(peakDb(d.samples), -0.8);
+        EXPECT_GE(peakDb(d.samples), -20.0) << "next to silent";
+        levels[name] = gatedLevelDb(d.samples);
+        EXPECT_GE(levels[name], -40.0) << "next to silent";
+
+        const std::size_t hash =
+            std::hash<std::string>()(std::string(reinterpret_cast<const char*>(d.samples.data()),
+                                                 d.samples.size() * sizeof(float)));
+        const auto dup = seen.emplace(hash, name);
+        EXPECT_TRUE(dup.second) << "the same sound as " << dup.first->second;
+    }
+
+    // Similar loudness: no file far from the middle of the set (a forgotten normalisation, a
+    // sound made at the wrong level).
+    std::vector<double> sorted;
+    for (const auto& e : levels) sorted.push_back(e.second);
+    std::sort(sorted.begin(), sorted.end());
+    const double median = sorted[sorted.size() / 2];
+    for (const auto& e : levels) EXPECT_NEAR(e.second, median, 8.0) << e.first;
+}
+
+TEST_F(AssetSounds, LoopingSoundsRunOnIntoTheirStartWithoutAClick) {
+    const Json::Value inventory = assettest::inventory();
+    const std::vector<std::string> looping = assettest::strings(inventory["sounds"]["looping"]);
+    ASSERT_FALSE(looping.empty());
+    for (const std::string& name : looping) {
+        SCOPED_TRACE(name);
+        Decoded d;
+        ASSERT_TRUE(decode(testsupport::Harness::assetDir() + "/" + name, d)) << Mix_GetError();
+        double jump = 0, local = 0;
+        EXPECT_TRUE(seamIsSmooth(d.samples, jump, local)) << "jump " << jump << " against steps of " << local;
+    }
+}
+
+TEST_F(AssetSounds, TheSeamCheckSeesAClickAndAcceptsAWholeCycle) {
+    // A 441 Hz wave of exactly 100 cycles loops cleanly; cut half a cycle short it clicks.
+    std::vector<float> whole, cut;
+    for (int i = 0; i < kRate / 441 * 100; ++i) whole.push_back(0.5f * std::sin(2 * M_PI * 441.0 * (i + 0.5) / kRate));
+    for (int i = 0; i < kRate / 441 * 100 - 25; ++i) cut.push_back(whole[std::size_t(i)]);
+    double jump = 0, local = 0;
+    EXPECT_TRUE(seamIsSmooth(whole, jump, local)) << jump << " " << local;
+    EXPECT_FALSE(seamIsSmooth(cut, jump, local)) << jump << " " << local;
+}
