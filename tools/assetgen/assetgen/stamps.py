@@ -29,7 +29,8 @@ def source_hash(*modules):
 
 
 class Stamps:
-    """out/.stamps/<module>.json: {key: {"hash": h, "files": [relative paths]}}."""
+    """out/.stamps/<module>.json: {key: {"hash": h, "files": {relative path: size in bytes}}}.
+    An output that is missing or has another size (cut short, edited) is made again."""
 
     def __init__(self, out, module):
         self.out = pathlib.Path(out)
@@ -41,10 +42,19 @@ class Stamps:
 
     def fresh(self, key, h):
         e = self.data.get(key)
-        return bool(e) and e["hash"] == h and all((self.out / f).is_file() for f in e["files"])
+        if not e or e.get("hash") != h or not isinstance(e.get("files"), dict):
+            return False
+        for f, size in e["files"].items():
+            try:
+                if (self.out / f).stat().st_size != size:
+                    return False
+            except OSError:
+                return False
+        return True
 
     def record(self, key, h, files):
-        self.data[key] = {"hash": h, "files": sorted(files)}
+        """files: {relative path: bytes written}."""
+        self.data[key] = {"hash": h, "files": {f: len(b) for f, b in sorted(files.items())}}
 
     def save(self):
         self.path.parent.mkdir(parents=True, exist_ok=True)
