@@ -12,6 +12,7 @@
 #include "shell/ViewSettings.h"
 #include "skeleton/Skeleton.h"
 #include "skeleton/SkeletonNode.h"
+#include "ui/AnimatedButton.h"
 #include "ui/ButtonWithTransparency.h"
 #include "ui/Header.h"
 #include "ui/IconButton.h"
@@ -21,6 +22,7 @@
 #include "ui/Spinwheel.h"
 #include "ui/SwipeRecogniser.h"
 #include "ui/Toast.h"
+#include "ui/VerticalScrollBar.h"
 #include "ui/WarningMessageBox.h"
 
 // Rectangle around what the slot shows, in the space of the skeleton node's parent: the world

@@ -55,10 +55,11 @@ inline skeleton::SkeletonNode* hitSkeletonNode(float scale = 1.f) {
 }
 
 // Writes `json` scrambled with the build's key and an empty atlas as dir/animations/<name>.json
-// and .atlas, the way the app ships its skeletons.
+// and .atlas, the way the app ships its skeletons. `name` may hold folders.
 inline void writeScrambledSkeleton(const std::string& dir, const std::string& name, std::string json) {
     engine::FileUtils* files = engine::FileUtils::getInstance();
-    files->createDirectory(dir + "animations");
+    const std::string file = dir + "animations/" + name;
+    files->createDirectory(file.substr(0, file.find_last_of('/')));
     encryptDecrypt(reinterpret_cast<unsigned char*>(json.data()), int(json.size()));
     files->writeStringToFile(json, dir + "animations/" + name + ".json");
     files->writeStringToFile("", dir + "animations/" + name + ".atlas");
