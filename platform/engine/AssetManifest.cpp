@@ -1,0 +1,74 @@
+#include "engine/AssetManifest.h"
+
+#include <json/reader.h>
+
+#include <memory>
+#include <sstream>
+
+namespace engine {
+namespace {
+
+std::string stringMember(const Json::Value& object, const char* name) {
+    const Json::Value& v = object[name];
+    return v.isString() ? v.asString() : std::string();
+}
+
+}  // namespace
+
+bool AssetManifest::parse(const std::string& json) {
+    *this = AssetManifest();
+    Json::CharReaderBuilder builder;
+    builder["stackLimit"] = 64;
+    std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
+    Json::Value root;
+    std::string errors;
+    try {
+        if (!reader->parse(json.data(), json.data() + json.size(), &root, &errors)) return false;
+    } catch (const Json::Exception&) {
+        return false;  // nested too deeply
+    }
+    if (!root.isObject() || !root["version"].isString()) return false;
+    version_ = root["version"].asString();
+    packageUrl_ = stringMember(root, "packageUrl");
+    manifestUrl_ = stringMember(root, "remoteManifestUrl");
+    versionUrl_ = stringMember(root, "remoteVersionUrl");
+    const Json::Value& assets = root["assets"];
+    if (assets.isObject()) {
+        for (const std::string& id : assets.getMemberNames()) {
+            const Json::Value& a = assets[id];
+            if (!a.isObject() || !a["path"].isString()) continue;
+            ManifestAsset asset;
+            asset.path = a["path"].asString();
+            asset.md5 = stringMember(a, "md5");
+            for (char& c : asset.md5) c = char(std::tolower(static_cast<unsigned char>(c)));
+            asset.compressed = a["compressed"].isBool() && a["compressed"].asBool();
+            assets_[id] = asset;
+        }
+    }
+    loaded_ = true;
+    return true;
+}
+
+std::map<std::string, ManifestAsset> AssetManifest::changedIn(const AssetManifest& newer) const {
+    std::map<std::string, ManifestAsset> changed;
+    for (const auto& [id, asset] : newer.getAssets()) {
+        auto mine = assets_.find(id);
+        if (mine == assets_.end() || mine->second.md5 != asset.md5 || asset.md5.empty()) changed[id] = asset;
+    }
+    return changed;
+}
+
+bool isSafeRelativePath(const std::string& path) {
+    if (path.empty() || path[0] == '/' || path.find('\\') != std::string::npos) return false;
+    std::stringstream parts(path);
+    std::string part;
+    bool any = false;
+    while (std::getline(parts, part, '/')) {
+        if (part.empty() || part == "." || part == "..") return false;
+        any = true;
+    }
+    // A trailing '/' names a folder; getline drops the empty last part.
+    return any;
+}
+
+}  // namespace engine
