@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "engine/Application.h"
+#include "engine/Device.h"
 #include "engine/Log.h"
 
 namespace engine {
@@ -49,6 +50,8 @@ bool SdlWindowView::init(const std::string& title, const Size& points, bool vsyn
         return false;
     }
     input_.setSizes(Size(float(w), float(h)), points);
+    // The game's keep-screen-on flag holds off the screen saver while the window is open.
+    Device::setKeepScreenOnHandler([](bool on) { on ? SDL_DisableScreenSaver() : SDL_EnableScreenSaver(); });
     return initView(title, points);
 }
 
@@ -57,6 +60,7 @@ SdlWindowView::~SdlWindowView() { end(); }
 void SdlWindowView::end() {
     renderer_.reset();
     if (window_) {
+        Device::setKeepScreenOnHandler(nullptr);
         SDL_DestroyWindow(window_);
         window_ = nullptr;
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
