@@ -65,7 +65,9 @@ def new_game():
     sk.skin("boy")
     b = sk.bone("button", "root", 1194, 95)
     c = art.Canvas(260, 160)
-    c.rect((4, 8, 256, 156), "#e05a00", radius=40).rect((4, 0, 256, 146), "#ff9a1f", radius=40)
+    # Deep blue, so that the button's yellow caption stands out.
+    c.rect((4, 8, 256, 156), "#1c3f9e", radius=40).rect((4, 0, 256, 146), "#3a6fe0", radius=40, outline="#ffffff",
+                                                         width=5)
     part(sk, "new game/back", c.done(), bone=b, key="back", skin="boy")
     part(sk, "new game/star", E("\u2b50", 70), -110, 60, bone=b, key="star")
     a = sk.animation("default")
@@ -162,7 +164,7 @@ def home_screen():
     part(sk, "phone_body", c.done(), bone="phone")
     for prefix, bone, ch, col, x, y in HOME_GROUPS:
         sk.bone(bone, "phone", x, y)
-        part(sk, prefix + "4", glow(250, col, 140), bone=bone)
+        part(sk, prefix + "4", glow(220, col, 140), bone=bone)
         c = art.Canvas(190, 190)
         c.circle(95, 95, 90, col, outline="#ffffff", width=8)
         part(sk, prefix, c.done(), bone=bone)
@@ -354,8 +356,9 @@ def _plate():
 
 def calling_screen():
     sk = Skeleton("calling_screen")
+    # Deep enough for the screen's white number and missed-call labels to read on it.
     c = art.Canvas(720, 1220)
-    c.rect((0, 0, 720, 1220), (255, 255, 255, 110), radius=60)
+    c.rect((0, 0, 720, 1220), (46, 98, 190, 225), radius=60, outline="#ffffff", width=8)
     part(sk, "card", c.done(), 400, 820)
     sk.bone("avatar", "root", 400, 1280)
     for r in ("ring1", "ring2"):
