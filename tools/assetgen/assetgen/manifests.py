@@ -1,12 +1,11 @@
-"""Local manifests of the voice packs, one per language that is not shipped inside the app.
+"""Local manifests of the voice packs, one per language whose voices are not shipped inside the app.
 
-A local manifest says that nothing of the pack is installed yet (version "0", no packages), so
-any version the server offers is newer. It carries no address: the server's base address comes
-from the settings file at run time, and the remote names below are relative to it.
+In the layout the engine's asset manager reads. A local manifest says that nothing of the pack is
+installed (version "0", no assets), so any version a server offers is newer. It carries no address:
+none is built into the app, and with none the asset manager reports that it could not fetch the
+remote manifest, which the download manager turns into one log line and skips the language.
 
-    {"format": 1, "language": "es", "version": "0",
-     "remoteManifest": "Quiltwork_es.manifest", "remoteVersion": "Quiltwork_es.version",
-     "packages": {}, "searchPaths": ["sound_pack_es/"]}
+    {"assets": {}, "packageUrl": "", "remoteManifestUrl": "", "remoteVersionUrl": "", "version": "0"}
 """
 import json
 import re
@@ -16,21 +15,14 @@ from . import stamps
 PATTERN = re.compile(r"^assets_manager/Quiltwork_local_([A-Za-z]{2}(?:-[A-Za-z]{2})?)\.manifest$")
 
 
-def manifest(code):
-    doc = {
-        "format": 1,
-        "language": code,
-        "version": "0",
-        "remoteManifest": f"Quiltwork_{code}.manifest",
-        "remoteVersion": f"Quiltwork_{code}.version",
-        "packages": {},
-        "searchPaths": [f"sound_pack_{code}/"],
-    }
+def manifest():
+    """Every pack starts the same: nothing installed, no server known."""
+    doc = {"version": "0", "packageUrl": "", "remoteManifestUrl": "", "remoteVersionUrl": "", "assets": {}}
     return (json.dumps(doc, indent=2, sort_keys=True) + "\n").encode()
 
 
 def _one(path):
-    return {path: manifest(PATTERN.match(path).group(1))}
+    return {path: manifest()}
 
 
 def build(inventory, out, key, jobs):
