@@ -196,6 +196,37 @@ TEST_F(ScrollViewTest, AButtonInsideIsTappedButADragOnItScrollsAndCancelsIt) {
     EXPECT_EQ(log, (Log{"", "ended"}));
 }
 
+TEST_F(ScrollViewTest, AButtonInsideAWidgetEntryOfAVerticalListIsTappedOrDragged) {
+    view->setInertiaScrollEnabled(false);
+    view->setLayoutType(LayoutType::VERTICAL);
+    std::vector<Button*> buttons;
+    for (int i = 0; i < 10; ++i) {
+        Widget* entry = Widget::create();
+        entry->setContentSize(Size(200, 100));
+        auto* p = LinearLayoutParameter::create();
+        p->setGravity(LinearLayoutParameter::LinearGravity::LEFT);
+        entry->setLayoutParameter(p);
+        Button* b = Button::create(Harness::fixtureDir() + "/engine/white_16x8.png");
+        b->setScale9Enabled(true);
+        b->setContentSize(Size(200, 100));
+        b->setAnchorPoint(Vec2::ZERO);
+        b->addClickEventListener([this, i](Ref*) { log.push_back("entry " + std::to_string(i)); });
+        entry->addChild(b);
+        view->addChild(entry);
+        buttons.push_back(b);
+    }
+    h.frame();  // lays the list out: entry 0 on top, window y 300..400
+    h.tap(150, 250);
+    EXPECT_EQ(log, (Log{"entry 1"}));
+
+    log.clear();
+    drag(150, 350, 380, 3);
+    EXPECT_FLOAT_EQ(innerY(), -700 + 20) << "moves after the first 10 points scroll";
+    EXPECT_FALSE(buttons[0]->isHighlighted());
+    h.touchUp(150, 380);
+    EXPECT_EQ(log, (Log{})) << "a drag is no tap";
+}
+
 TEST_F(ScrollViewTest, ContentIsClippedToTheView) {
     Button* b = Button::create(Harness::fixtureDir() + "/engine/white_16x8.png");
     view->addChild(b);
