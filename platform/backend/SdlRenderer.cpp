@@ -63,13 +63,10 @@ std::unique_ptr<SdlRenderer> SdlRenderer::createSoftware(int width, int height) 
         log("SdlRenderer: cannot create a %dx%d surface: %s", width, height, SDL_GetError());
         return nullptr;
     }
-    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
-    if (!renderer) {
-        log("SdlRenderer: cannot create the software renderer: %s", SDL_GetError());
-        SDL_FreeSurface(surface);
-        return nullptr;
-    }
-    return std::unique_ptr<SdlRenderer>(new SdlRenderer(renderer, surface, true));
+    // Drawn by our own rasterizer: SDL's software triangles blend several times slower.
+    std::unique_ptr<SdlRenderer> out(new SdlRenderer(nullptr, surface, true));
+    out->raster_.setTarget(static_cast<uint32_t*>(surface->pixels), width, height, surface->pitch / 4);
+    return out;
 }
 
 std::unique_ptr<SdlRenderer> SdlRenderer::createForWindow(SDL_Window* window, bool vsync) {
@@ -93,11 +90,21 @@ std::unique_ptr<SdlRenderer> SdlRenderer::createForWindow(SDL_Window* window, bo
 void SdlRenderer::beginFrame(const Size& windowSize, const Color4B& clearColor) {
     frameOpen_ = true;
     ++frame_;
-    SDL_GetRendererOutputSize(renderer_, &outputWidth_, &outputHeight_);
+    if (surface_) {
+        outputWidth_ = surface_->w;
+        outputHeight_ = surface_->h;
+    } else {
+        SDL_GetRendererOutputSize(renderer_, &outputWidth_, &outputHeight_);
+    }
     windowHeight_ = windowSize.height;
     scaleX_ = windowSize.width > 0.f ? float(outputWidth_) / windowSize.width : 1.f;
     scaleY_ = windowSize.height > 0.f ? float(outputHeight_) / windowSize.height : 1.f;
     clips_.clear();
+    if (surface_) {
+        raster_.resetClip();
+        raster_.clear(SoftwareRaster::toArgb(clearColor.r, clearColor.g, clearColor.b, 255));
+        return;
+    }
     SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer_, clearColor.r, clearColor.g, clearColor.b, 255);
@@ -143,6 +150,10 @@ void SdlRenderer::drawTriangles(const Texture2D* texture, BlendMode blend, const
                                 std::size_t vertexCount, const uint16_t* indices, std::size_t indexCount) {
     if (!frameOpen_ || vertexCount == 0 || indexCount < 3) return;
     if (!clips_.empty() && clips_.back().empty()) return;
+    if (surface_) {
+        drawOnSurface(texture, blend, vertices, vertexCount, indices, indexCount);
+        return;
+    }
     SDL_Texture* sdlTexture = nullptr;
     if (texture) {
         if (texture->isEmpty()) return;
@@ -180,6 +191,40 @@ void SdlRenderer::drawTriangles(const Texture2D* texture, BlendMode blend, const
                        indexScratch_.data(), int(indexScratch_.size()));
 }
 
+const RasterImage* SdlRenderer::imageFor(const Texture2D& texture) {
+    SurfaceImage& entry = images_[texture.id()];
+    entry.lastUsedFrame = frame_;
+    if (entry.version != texture.version() || entry.texels.empty()) {
+        const std::vector<uint8_t>& px = texture.pixels();
+        entry.texels.resize(px.size() / 4);
+        for (std::size_t i = 0; i < entry.texels.size(); ++i)
+            entry.texels[i] = SoftwareRaster::toArgb(px[i * 4], px[i * 4 + 1], px[i * 4 + 2], px[i * 4 + 3]);
+        entry.image = RasterImage{entry.texels.data(), texture.getPixelsWide(), texture.getPixelsHigh()};
+        entry.version = texture.version();
+    }
+    return &entry.image;
+}
+
+void SdlRenderer::drawOnSurface(const Texture2D* texture, BlendMode blend, const Vertex* vertices,
+                                std::size_t vertexCount, const uint16_t* indices, std::size_t indexCount) {
+    const RasterImage* image = nullptr;
+    if (texture) {
+        if (texture->isEmpty()) return;
+        image = imageFor(*texture);
+    }
+    if (blend == BlendMode::Alpha && (!texture || texture->isOpaque()) && allVerticesOpaque(vertices, vertexCount))
+        blend = BlendMode::Opaque;
+    const std::size_t count = indexCount - indexCount % 3;
+    for (std::size_t i = 0; i < count; ++i)
+        if (indices[i] >= vertexCount) return;  // a broken mesh draws nothing rather than reading past the end
+    auto point = [&](uint16_t index) {
+        const Vertex& v = vertices[index];
+        return RasterPoint{v.x * scaleX_, (windowHeight_ - v.y) * scaleY_, v.u, v.v, v.color};
+    };
+    for (std::size_t i = 0; i < count; i += 3)
+        raster_.fillTriangle(image, blend, point(indices[i]), point(indices[i + 1]), point(indices[i + 2]));
+}
+
 void SdlRenderer::pushClip(const Rect& windowRect) {
     PixelRect r{int(std::lround(windowRect.getMinX() * scaleX_)),
                 int(std::lround((windowHeight_ - windowRect.getMaxY()) * scaleY_)),
@@ -201,6 +246,13 @@ void SdlRenderer::popClip() {
 }
 
 void SdlRenderer::applyClip() {
+    if (surface_) {
+        if (clips_.empty())
+            raster_.resetClip();
+        else
+            raster_.setClip(clips_.back().x0, clips_.back().y0, clips_.back().x1, clips_.back().y1);
+        return;
+    }
     if (clips_.empty()) {
         SDL_RenderSetClipRect(renderer_, nullptr);
         return;
@@ -215,13 +267,20 @@ void SdlRenderer::endFrame() {
     if (!frameOpen_) return;
     frameOpen_ = false;
     clips_.clear();
+    pruneTextures();
+    if (surface_) return;
     SDL_RenderSetClipRect(renderer_, nullptr);
     if (keepLastFrame_ && !software_) readPixels(lastFrame_, lastFrameWidth_, lastFrameHeight_);
-    if (!surface_) SDL_RenderPresent(renderer_);
-    pruneTextures();
+    SDL_RenderPresent(renderer_);
 }
 
 void SdlRenderer::pruneTextures() {
+    for (auto it = images_.begin(); it != images_.end();) {
+        if (frame_ - it->second.lastUsedFrame > textureIdleFrames_)
+            it = images_.erase(it);
+        else
+            ++it;
+    }
     for (auto it = textures_.begin(); it != textures_.end();) {
         if (frame_ - it->second.lastUsedFrame > textureIdleFrames_) {
             if (it->second.texture) SDL_DestroyTexture(it->second.texture);
@@ -241,6 +300,23 @@ void SdlRenderer::setKeepLastFrame(bool keep) {
 }
 
 bool SdlRenderer::readPixels(std::vector<uint8_t>& rgba, int& width, int& height) {
+    if (surface_) {
+        width = surface_->w;
+        height = surface_->h;
+        rgba.resize(std::size_t(width) * std::size_t(height) * 4);
+        std::size_t o = 0;
+        for (int y = 0; y < height; ++y) {
+            const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(surface_->pixels) +
+                                                                std::size_t(y) * std::size_t(surface_->pitch));
+            for (int x = 0; x < width; ++x, o += 4) {
+                rgba[o] = uint8_t(row[x] >> 16);
+                rgba[o + 1] = uint8_t(row[x] >> 8);
+                rgba[o + 2] = uint8_t(row[x]);
+                rgba[o + 3] = 255;
+            }
+        }
+        return true;
+    }
     int w = 0, h = 0;
     if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0 || w <= 0 || h <= 0) return false;
     rgba.resize(std::size_t(w) * std::size_t(h) * 4);

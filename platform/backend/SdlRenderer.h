@@ -1,6 +1,6 @@
 #pragma once
-// engine::Renderer on SDL2's 2D renderer: accelerated in a window, or SDL's
-// software renderer drawing into an RGBA surface for headless runs, where
+// engine::Renderer on SDL2: the 2D renderer (accelerated) in a window, or, for
+// headless runs, our own rasterizer drawing into a 32-bit surface, where
 // every frame stays readable for screenshots.
 #include <cstdint>
 #include <memory>
@@ -8,6 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "backend/SoftwareRaster.h"
 #include "engine/Renderer.h"
 
 struct SDL_Renderer;
@@ -20,7 +21,7 @@ namespace engine {
 
 class SdlRenderer : public Renderer {
 public:
-    // A software renderer on a surface of width x height pixels; needs no video subsystem.
+    // Draws on the CPU into a surface of width x height pixels; needs no video subsystem.
     static std::unique_ptr<SdlRenderer> createSoftware(int width, int height);
     // A renderer for the window: accelerated when possible, otherwise software.
     static std::unique_ptr<SdlRenderer> createForWindow(SDL_Window* window, bool vsync);
@@ -44,7 +45,7 @@ public:
     bool saveScreenshot(const std::string& path);
 
     bool isSoftware() const { return software_; }
-    std::size_t cachedTextureCount() const { return textures_.size(); }
+    std::size_t cachedTextureCount() const { return textures_.size() + images_.size(); }
     // Frames a texture may go undrawn before its copy is dropped (textures have no
     // destruction notice, so unused copies are aged out).
     void setTextureIdleFrames(uint64_t frames) { textureIdleFrames_ = frames; }
@@ -61,14 +62,27 @@ private:
         bool empty() const { return x1 <= x0 || y1 <= y0; }
     };
 
+    // Texels of a texture for the surface's rasterizer.
+    struct SurfaceImage {
+        std::vector<uint32_t> texels;
+        RasterImage image;
+        uint64_t version = 0;
+        uint64_t lastUsedFrame = 0;
+    };
+
     SdlRenderer(SDL_Renderer* renderer, SDL_Surface* surface, bool software);
+    const RasterImage* imageFor(const Texture2D& texture);
+    void drawOnSurface(const Texture2D* texture, BlendMode blend, const Vertex* vertices, std::size_t vertexCount,
+                       const uint16_t* indices, std::size_t indexCount);
     SDL_Texture* textureFor(const Texture2D& texture);
     void applyClip();
     void pruneTextures();
     bool readPixels(std::vector<uint8_t>& rgba, int& width, int& height);
 
     SDL_Renderer* renderer_ = nullptr;
-    SDL_Surface* surface_ = nullptr;  // target of the software renderer, owned
+    SDL_Surface* surface_ = nullptr;  // headless target, owned; drawn by raster_
+    SoftwareRaster raster_;
+    std::unordered_map<uint64_t, SurfaceImage> images_;
     bool software_ = false;
     bool keepLastFrame_ = false;
     bool frameOpen_ = false;

@@ -1,0 +1,92 @@
+// Cost of one headless frame drawn by SDL's software renderer at 800 x 1600,
+// the size of a tall phone: a full-screen background skeleton, three animated
+// skeletons, thirty sprites and five labels, all from the generated assets.
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "backend/SdlRenderer.h"
+#include "engine/Director.h"
+#include "engine/FileUtils.h"
+#include "engine/GLView.h"
+#include "engine/Label.h"
+#include "engine/Ref.h"
+#include "engine/Scene.h"
+#include "engine/Sprite.h"
+#include "shell/SkeletonLoading.h"
+#include "skeleton/Animation.h"
+#include "skeleton/SkeletonNode.h"
+
+namespace {
+
+using namespace engine;
+
+std::string assetDir() {
+    if (const char* env = std::getenv("TOYPHONE_ASSET_DIR")) return env;
+    return TOYPHONE_ASSET_DIR;
+}
+
+skeleton::SkeletonNode* animated(const std::string& name, Vec2 at) {
+    auto* node = Game::createScrambledSkeleton("animations/" + name + ".json", "animations/" + name + ".atlas", 1.f);
+    const auto& data = node->getSkeletonData();
+    if (data && !data->animations.empty()) node->setAnimation(0, data->animations.front()->getName(), true);
+    node->setPosition(at);
+    return node;
+}
+
+void BM_DrawFrameSoftware(benchmark::State& state) {
+    const std::string assets = assetDir();
+    if (!std::filesystem::is_regular_file(assets + "/animations/bg.json")) {
+        state.SkipWithError(("no generated assets in " + assets).c_str());
+        return;
+    }
+    const std::string savedRoot = FileUtils::getInstance()->getDefaultResourceRootPath();
+    FileUtils::getInstance()->setDefaultResourceRootPath(assets);
+
+    auto renderer = SdlRenderer::createSoftware(800, 1600);
+    Director* d = Director::getInstance();
+    d->reset();
+    GLView* view = HeadlessGLView::create(Size(800, 1600));
+    view->retain();
+    d->setOpenGLView(view);
+    d->setRenderer(renderer.get());
+
+    Scene* scene = Scene::create();
+    scene->addChild(animated("bg", Vec2(0, 0)));
+    scene->addChild(animated("home_screen", Vec2(0, 0)));
+    scene->addChild(animated("lion", Vec2(0, -300)));
+    scene->addChild(animated("dialer_screen", Vec2(0, 100)));
+    const char* const textures[] = {"textures/more_apps/app_icon1.png", "textures/more_apps/app_icon2.png",
+                                    "textures/message_text/text1.png", "textures/message_text/text2.png",
+                                    "textures/languages_screen/language_en.png"};
+    for (int i = 0; i < 30; ++i) {
+        Sprite* s = Sprite::create(textures[i % 5]);
+        s->setPosition(float(100 + (i % 5) * 150), float(150 + (i / 5) * 230));
+        scene->addChild(s);
+    }
+    const std::string font = std::filesystem::is_regular_file(assets + "/fonts/arial.ttf")
+                                 ? "fonts/arial.ttf"
+                                 : "/usr/share/fonts/truetype/liberation/LiberationSans-Regular.ttf";
+    for (int i = 0; i < 5; ++i) {
+        Label* l = Label::createWithSystemFont("Call me back, number " + std::to_string(i + 1), font, 44);
+        l->setPosition(400, float(1450 - i * 60));
+        scene->addChild(l);
+    }
+    d->runWithScene(scene);
+    d->mainLoop(1.f / 60.f);  // textures are uploaded once, as in a running game
+
+    for (auto _ : state) d->mainLoop(1.f / 60.f);
+
+    d->reset();
+    d->setRenderer(nullptr);
+    d->setOpenGLView(nullptr);
+    view->release();
+    AutoreleasePool::current().clear();
+    FileUtils::getInstance()->setDefaultResourceRootPath(savedRoot);
+}
+BENCHMARK(BM_DrawFrameSoftware)->Unit(benchmark::kMillisecond);
+
+}  // namespace
