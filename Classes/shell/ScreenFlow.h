@@ -1,0 +1,57 @@
+#pragma once
+// What every full-screen screen does alike: its create/createScene pair, the
+// 0.5 s slide-in when it opens another screen or closes, its place below the
+// origin offset, and its header and back button.
+#include <functional>
+#include <new>
+#include <utility>
+
+#include "engine/Scene.h"
+#include "engine/Transition.h"
+
+namespace Game {
+
+class Header;
+class IconButton;
+
+constexpr float kScreenSlideSeconds = 0.5f;
+
+using SlideFrom = engine::SlideInTransition::From;
+
+// Constructs the screen, hands it to the autorelease pool and initialises it with `args`; as
+// with every screen the initialisation's result is not looked at.
+template <class Screen, class... Args>
+Screen* createScreen(Args&&... args) {
+    Screen* screen = new (std::nothrow) Screen();
+    if (!screen) {
+        return nullptr;
+    }
+    screen->autorelease();
+    screen->init(std::forward<Args>(args)...);
+    return screen;
+}
+
+// A new scene whose only child is Screen::create(args...).
+template <class Screen, class... Args>
+engine::Scene* createScreenScene(Args&&... args) {
+    engine::Scene* scene = engine::Scene::create();
+    scene->addChild(Screen::create(std::forward<Args>(args)...));
+    return scene;
+}
+
+// Pushes `scene` sliding in from `from`.
+void pushScreen(engine::Scene* scene, SlideFrom from);
+// Pops the running screen while the one beneath slides in from `from`; popping the last
+// scene ends the director.
+void popScreen(SlideFrom from);
+
+// Moves the screen layer down by the origin offset, so the design canvas is cut equally at
+// top and bottom.
+void placeScreenLayer(engine::Node* screen);
+// The header at z-order 1 of the screen.
+Header* addScreenHeader(engine::Node* screen);
+// The Home button at the exit position (z-order 2, scale 1.2 g, top-right anchor), calling
+// `onTap` (the screen's close()) when tapped.
+IconButton* addHomeButton(engine::Node* screen, std::function<void()> onTap);
+
+}  // namespace Game
