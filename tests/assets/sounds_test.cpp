@@ -111,6 +111,30 @@ bool seamIsSmooth(const std::vector<float>& x, double& jump, double& local) {
     return jump <= 3.0 * local + 0.003;
 }
 
+
+// Fundamental frequency of a steady stretch (0.1 s in, 4096 samples) by autocorrelation: the
+// shortest lag whose correlation comes within 15 % of the best, refined between samples.
+double pitchHz(const std::vector<float>& x) {
+    const std::size_t start = kRate / 10, n = 4096;
+    if (x.size() < start + n + kRate / 50) return 0;
+    const int lo = kRate / 2000, hi = kRate / 50;
+    std::vector<double> ac(std::size_t(hi + 2), 0.0);
+    for (int lag = lo - 1; lag <= hi + 1; ++lag) {
+        double sum = 0;
+        for (std::size_t i = 0; i < n; ++i) sum += double(x[start + i]) * x[start + i + std::size_t(lag)];
+        ac[std::size_t(lag)] = sum;
+    }
+    const double best = *std::max_element(ac.begin() + lo, ac.begin() + hi);
+    for (int lag = lo; lag < hi; ++lag) {
+        const double a = ac[std::size_t(lag - 1)], b = ac[std::size_t(lag)], c = ac[std::size_t(lag + 1)];
+        if (b >= 0.85 * best && b >= a && b >= c) {
+            const double bend = a - 2 * b + c;
+            return kRate / (lag + (bend != 0 ? 0.5 * (a - c) / bend : 0.0));
+        }
+    }
+    return 0;
+}
+
 }  // namespace
 
 TEST_F(AssetSounds, EveryInventorySoundDecodesWithASensibleLengthLevelAndPeak) {
@@ -178,4 +202,33 @@ TEST_F(AssetSounds, TheSeamCheckSeesAClickAndAcceptsAWholeCycle) {
     double jump = 0, local = 0;
     EXPECT_TRUE(seamIsSmooth(whole, jump, local)) << jump << " " << local;
     EXPECT_FALSE(seamIsSmooth(cut, jump, local)) << jump << " " << local;
+}
+
+TEST_F(AssetSounds, InstrumentKeysClimbAMajorScaleInTune) {
+    // key k of every pitched instrument sounds this many semitones above its key 1
+    const double steps[9] = {0, 2, 4, 5, 7, 9, 11, 12, 14};
+    const Json::Value inventory = assettest::inventory();
+    std::set<std::string> folders;
+    for (const std::string& name : assettest::strings(inventory["sounds"]["files"])) {
+        const std::string prefix = "sound/music/";
+        const std::size_t note = name.find("/note1.mp3");
+        if (name.compare(0, prefix.size(), prefix) == 0 && note != std::string::npos)
+            folders.insert(name.substr(prefix.size(), note - prefix.size()));
+    }
+    folders.erase("drum");  // a kit of different drums, not a scale
+    ASSERT_GE(folders.size(), 10u);
+    for (const std::string& folder : folders) {
+        double first = 0;
+        for (int key = 1; key <= 9; ++key) {
+            const std::string name = "sound/music/" + folder + "/note" + std::to_string(key) + ".mp3";
+            SCOPED_TRACE(name);
+            Decoded d;
+            ASSERT_TRUE(decode(testsupport::Harness::assetDir() + "/" + name, d)) << Mix_GetError();
+            const double hz = pitchHz(d.samples);
+            ASSERT_GT(hz, 0.0) << "no clear pitch";
+            if (key == 1) first = hz;
+            const double cents = 1200.0 * std::log2(hz / first) - 100.0 * steps[key - 1];
+            EXPECT_NEAR(cents, 0.0, 20.0) << hz << " Hz against " << first << " Hz for key 1";
+        }
+    }
 }

@@ -81,7 +81,8 @@ def harmonic_voice(f0, n, formants, tilt=1.0, max_hz=7000.0, breath=0.0, seed=0)
     """Source-filter voice by additive synthesis: harmonics of the f0 contour weighted by resonances.
 
     formants: list of (frequency contour or number, bandwidth, gain); every harmonic's amplitude follows
-    the summed resonance curves at its own frequency, so vowels can glide (moo, meow, roar)."""
+    the summed resonance curves at its own frequency, so vowels can glide (moo, meow, roar). Breath noise
+    follows the loudness of the voiced sound."""
     f0 = np.broadcast_to(np.asarray(f0, dtype=float), (n,))
     ph = phase(f0, n)
     kmax = int(max_hz / max(float(np.min(f0)), 30.0))
@@ -91,11 +92,12 @@ def harmonic_voice(f0, n, formants, tilt=1.0, max_hz=7000.0, breath=0.0, seed=0)
         fk = k * f0
         amp = np.zeros(n)
         for fc, bw, g in fs:
-            amp += g / (1.0 + ((fk - fc) / (bw / 2)) ** 2)
+            amp += g / np.sqrt(1.0 + ((fk - fc) / (bw / 2)) ** 2)
         amp *= k ** -tilt * (fk < max_hz)
         out += amp * np.sin(k * ph)
-    if breath:
-        out += breath * bandpass(noise(n, seed), 500, 5000) * (np.abs(out).max() if n else 0)
+    if breath and n:
+        level = lowpass(np.abs(out), 30.0, order=1)
+        out += breath * 2.0 * bandpass(noise(n, seed), 500, 5000) * np.maximum(level, 0)
     return out
 
 
