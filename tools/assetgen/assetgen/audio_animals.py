@@ -236,14 +236,7 @@ CALLS = {"cat": meow, "cow": moo, "dog": woof, "elephant": trumpet_call, "frog":
 def animal_sound(seed, animal):
     """The bubble game's picture sound of an animal."""
     if animal == "rabbit":
-        out = np.zeros(d.n_of(1.0))
-        d.place(out, sniff(seed), 0.0, 0.6)
-        d.place(out, squeal(seed), 0.42)
-        d.place(out, fx.stomp(seed, 70, 0.3), 0.7, 0.7)
-        return out
+        return d.layer([(sniff(seed), 0.0, 0.6), (squeal(seed), 0.42, 1.0), (fx.stomp(seed, 70, 0.3), 0.7, 0.7)])
     if animal == "parrot":
-        out = np.zeros(d.n_of(1.4))
-        d.place(out, squawk(seed), 0.0)
-        d.place(out, parrot_talk(seed, 1.0, "Hello!"), 0.5)
-        return out
+        return d.layer([(squawk(seed), 0.0, 1.0), (parrot_talk(seed, 1.0, "Hello!"), 0.5, 1.0)])
     return CALLS[animal](seed)

@@ -210,6 +210,14 @@ def place(buf, x, at, gain=1.0):
     return buf
 
 
+def layer(events, secs=0.0):
+    """Sum of events (samples, start in s, gain) in a buffer long enough for all of them, at least secs."""
+    out = np.zeros(max([n_of(secs)] + [n_of(at) + len(x) for x, at, _ in events]))
+    for x, at, g in events:
+        place(out, x, at, g)
+    return out
+
+
 def concat(*parts):
     return np.concatenate([np.asarray(p, dtype=float) for p in parts])
 
@@ -229,19 +237,33 @@ def fold(x, n):
 
 
 def quiet_rotation(x):
-    """Rotates a periodic signal so it starts at a rising zero crossing inside its quietest stretch:
-    the encoder then meets the loop point where there is least to disturb."""
+    """Rotates one cycle of a loop so it starts where the sound does: at the end of its longest pause
+    (a ring or a sentence starts at once, its pause closes the cycle); without a pause, at a rising
+    zero crossing inside its quietest stretch, where the encoder has least to disturb."""
     n = len(x)
-    w = n_of(0.02)
-    if n < 4 * w:
+    w = n_of(0.005)
+    if n < 8 * w:
         return x
-    energy = np.convolve(np.concatenate([x, x[:w]]) ** 2, np.ones(w), "valid")[:n]
-    start = int(np.argmin(energy))
-    y = np.roll(x, -start)
+    level = np.convolve(np.abs(np.concatenate([x[-w:], x, x[:w]])), np.ones(2 * w + 1) / (2 * w + 1), "valid")
+    quiet = level < np.max(level) * 10 ** (-50 / 20)
+    start = None
+    if quiet.any() and not quiet.all():
+        # longest circular run of quiet samples: unroll from a loud sample so no run wraps
+        loud0 = int(np.argmax(~quiet))
+        q = np.roll(quiet, -loud0)
+        edges = np.diff(np.concatenate([[0], q.astype(np.int8), [0]]))
+        begins, ends = np.nonzero(edges == 1)[0], np.nonzero(edges == -1)[0]
+        if len(begins):
+            k = int(np.argmax(ends - begins))
+            if ends[k] - begins[k] >= n_of(0.05):
+                start = (loud0 + int(ends[k]) - w) % n
+    if start is not None:
+        return np.roll(x, -start)  # inside a pause: nothing there to click
+    m = n_of(0.02)
+    energy = np.convolve(np.concatenate([x, x[:m]]) ** 2, np.ones(m), "valid")[:n]
+    y = np.roll(x, -int(np.argmin(energy)))
     cross = np.nonzero((y[:-1] <= 0) & (y[1:] > 0))[0]
-    if len(cross):
-        y = np.roll(y, -int(cross[0] + 1))
-    return y
+    return np.roll(y, -int(cross[0] + 1)) if len(cross) else y
 
 
 def saturate(x, drive):

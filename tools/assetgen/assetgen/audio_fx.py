@@ -68,12 +68,7 @@ def confetti(seed, secs=0.5, count=14, f=3000):
 
 def chime(seed, midis, step=0.1, secs=0.8, voice="xylophone", gain=1.0):
     """Notes one after another on a bar instrument (or any instrument voice)."""
-    total = step * (len(midis) - 1) + secs
-    out = np.zeros(d.n_of(total))
-    for i, m in enumerate(midis):
-        x = ins.VOICES[voice](m, secs, seed=seed + i)
-        d.place(out, x, i * step, gain)
-    return out
+    return d.layer([(ins.VOICES[voice](m, secs, seed=seed + i), i * step, gain) for i, m in enumerate(midis)])
 
 
 def bell(seed, midi, secs=1.0):
@@ -117,14 +112,13 @@ def splash(seed, secs=0.7):
 
 
 def bubbles(seed, secs=1.0, count=8, lo=400, hi=1200):
-    n = d.n_of(secs)
-    out = np.zeros(n)
     r = d.rng(seed)
+    ev = []
     for i in range(count):
         f = float(r.uniform(lo, hi))
-        out = d.place(out, pop(seed + i, f, f * 2.2, float(r.uniform(0.05, 0.09))) * float(r.uniform(0.3, 0.8)),
-                      float(r.uniform(0.0, max(0.0, secs - 0.1))))
-    return out
+        ev.append((pop(seed + i, f, f * 2.2, float(r.uniform(0.05, 0.09))), float(r.uniform(0.0, max(0.0, secs - 0.1))),
+                   float(r.uniform(0.3, 0.8))))
+    return d.layer(ev, secs)
 
 
 def flutter(seed, secs=0.6, rate=14.0):
@@ -166,22 +160,18 @@ def hum(seed, f=110.0, secs=2.0, tremolo=0.0):
 
 def sparkle(seed, secs=0.8, count=10, lo=84, hi=100):
     """Glittering high bell notes, scattered."""
-    out = np.zeros(d.n_of(secs))
     r = d.rng(seed)
+    ev = []
     for i in range(count):
         m = int(r.integers(lo, hi))
-        at = i * (secs * 0.7) / count
-        out = d.place(out, bell(seed + i, m, 0.3) * float(r.uniform(0.2, 0.45)), at)
-    return out
+        ev.append((bell(seed + i, m, 0.3), i * (secs * 0.7) / count, float(r.uniform(0.2, 0.45))))
+    return d.layer(ev, secs)
 
 
 def arpeggio(seed, midis, step, secs, shape="square", tau=0.08, gain=1.0):
     """Chip-style notes: simple waves with short decays."""
-    out = np.zeros(d.n_of(step * (len(midis) - 1) + secs))
-    for i, m in enumerate(midis):
-        f = float(d.hz(m))
-        d.place(out, blip(seed + i, f, f, secs, shape, tau), i * step, gain)
-    return out
+    return d.layer([(blip(seed + i, float(d.hz(m)), None, secs, shape, tau), i * step, gain)
+                    for i, m in enumerate(midis)])
 
 
 def ringback(seed, cycle=3.0):

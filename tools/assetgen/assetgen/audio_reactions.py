@@ -68,8 +68,8 @@ def reaction(s, animal, action):
 
 
 HABITAT_BED = {  # noise band of the air or water, and its level
-    "savanna": (200, 2500, 0.15), "outback": (300, 3000, 0.12), "jungle": (400, 5000, 0.12),
-    "meadow": (500, 5000, 0.1), "water": (80, 900, 0.35),
+    "savanna": (200, 2500, 0.06), "outback": (300, 3000, 0.05), "jungle": (400, 5000, 0.05),
+    "meadow": (500, 5000, 0.04), "water": (80, 900, 0.12),
 }
 
 

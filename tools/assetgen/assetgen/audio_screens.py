@@ -11,11 +11,8 @@ C5 = 72
 
 
 def _mix(secs, *events):
-    """events: (samples, start in s, gain)."""
-    out = np.zeros(d.n_of(secs))
-    for x, at, g in events:
-        d.place(out, x, at, g)
-    return out
+    """events: (samples, start in s, gain); at least secs long, longer when an event rings past it."""
+    return d.layer(events, secs)
 
 
 def _cycle(secs, *events):
