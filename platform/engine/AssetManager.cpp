@@ -103,18 +103,21 @@ void AssetManager::post(Code code, const std::string& assetId, const std::string
         });
 }
 
-void AssetManager::finish(Outcome outcome) {
+void AssetManager::finish(Outcome outcome, LastEvent last) {
     auto shared = std::make_shared<Outcome>(std::move(outcome));
-    Director::getInstance()->getScheduler()->performInMainThread([this, shared] {
+    Director::getInstance()->getScheduler()->performInMainThread([this, shared, last] {
+        // Settled before the last event goes out, so that its listener may start the next update.
         updating_ = false;
         failed_ = shared->failed;
         failedRemote_ = shared->remote;
         failedRemoteText_ = shared->remoteText;
+        EventAssetManager event(eventName_, this, last.code, last.assetId, last.message, 0.f, 0.f);
+        Director::getInstance()->getEventDispatcher()->dispatchEvent(&event);
         release();
     });
 }
 
-bool AssetManager::checkVersions(const Job& job, AssetManifest& remote, std::string& remoteText) {
+bool AssetManager::checkVersions(const Job& job, AssetManifest& remote, std::string& remoteText, LastEvent& last) {
     const AssetManifest& local = job.local;
     // One event per whole percent of the file.
     auto progressOf = [this](const std::string& id) {
@@ -130,7 +133,7 @@ bool AssetManager::checkVersions(const Job& job, AssetManifest& remote, std::str
         AssetManifest version;
         if (version.parse(body)) {
             if (version.getVersion() == local.getVersion()) {
-                post(Code::ALREADY_UP_TO_DATE, "", "version " + local.getVersion());
+                last = {Code::ALREADY_UP_TO_DATE, "", "version " + local.getVersion()};
                 return false;
             }
             post(Code::NEW_VERSION_FOUND, "", "version " + version.getVersion());
@@ -139,19 +142,19 @@ bool AssetManager::checkVersions(const Job& job, AssetManifest& remote, std::str
     }
     // A version file that cannot be had is no reason to stop: the manifest decides.
     if (local.getManifestUrl().empty()) {
-        post(Code::ERROR_DOWNLOAD_MANIFEST, MANIFEST_ID, "no remote manifest address");
+        last = {Code::ERROR_DOWNLOAD_MANIFEST, MANIFEST_ID, "no remote manifest address"};
         return false;
     }
     if (!downloader_->fetch(local.getManifestUrl(), remoteText, error, progressOf(MANIFEST_ID))) {
-        post(Code::ERROR_DOWNLOAD_MANIFEST, MANIFEST_ID, error);
+        last = {Code::ERROR_DOWNLOAD_MANIFEST, MANIFEST_ID, error};
         return false;
     }
     if (!remote.parse(remoteText)) {
-        post(Code::ERROR_PARSE_MANIFEST, MANIFEST_ID, "not a manifest");
+        last = {Code::ERROR_PARSE_MANIFEST, MANIFEST_ID, "not a manifest"};
         return false;
     }
     if (remote.getVersion() == local.getVersion()) {
-        post(Code::ALREADY_UP_TO_DATE, "", "version " + local.getVersion());
+        last = {Code::ALREADY_UP_TO_DATE, "", "version " + local.getVersion()};
         return false;
     }
     if (!announced) post(Code::NEW_VERSION_FOUND, "", "version " + remote.getVersion());
@@ -213,8 +216,9 @@ void AssetManager::run(Job job) {
     Outcome outcome;
     AssetManifest remote = job.remote;
     std::string remoteText = job.remoteText;
-    if (!job.retry && !checkVersions(job, remote, remoteText)) {
-        finish(std::move(outcome));
+    LastEvent last;
+    if (!job.retry && !checkVersions(job, remote, remoteText, last)) {
+        finish(std::move(outcome), last);
         return;
     }
     const auto assets = job.retry ? job.only : job.local.changedIn(remote);
@@ -222,14 +226,14 @@ void AssetManager::run(Job job) {
     if (outcome.failed.empty() && !stop_) {
         std::string error;
         writePackageFile(storagePath_, STORED_MANIFEST, remoteText, error);
-        post(Code::UPDATE_FINISHED, "", "version " + remote.getVersion());
+        last = {Code::UPDATE_FINISHED, "", "version " + remote.getVersion()};
     } else {
-        post(Code::UPDATE_FAILED, "", std::to_string(outcome.failed.size()) + " of " +
-                                          std::to_string(assets.size()) + " assets failed");
+        last = {Code::UPDATE_FAILED, "",
+                std::to_string(outcome.failed.size()) + " of " + std::to_string(assets.size()) + " assets failed"};
         outcome.remote = remote;
         outcome.remoteText = remoteText;
     }
-    finish(std::move(outcome));
+    finish(std::move(outcome), last);
 }
 
 }  // namespace engine

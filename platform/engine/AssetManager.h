@@ -54,6 +54,10 @@ private:
         std::map<std::string, ManifestAsset> only;  // for a retry: the assets to fetch
         bool retry = false;
     };
+    struct LastEvent {
+        EventAssetManager::EventCode code = EventAssetManager::EventCode::UPDATE_FAILED;
+        std::string assetId, message;
+    };
     struct Outcome {
         std::vector<std::string> failed;
         AssetManifest remote;
@@ -61,12 +65,13 @@ private:
     };
     // Runs on the worker.
     void run(Job job);
-    bool checkVersions(const Job& job, AssetManifest& remote, std::string& remoteText);
+    bool checkVersions(const Job& job, AssetManifest& remote, std::string& remoteText, LastEvent& last);
     void fetchAssets(const AssetManifest& remote, const std::map<std::string, ManifestAsset>& assets,
                      std::vector<std::string>& failed);
     void post(EventAssetManager::EventCode code, const std::string& assetId = "", const std::string& message = "",
               float percent = 0.f, float percentByFile = 0.f);
-    void finish(Outcome outcome);
+    // The update's last event, delivered once the manager is idle again.
+    void finish(Outcome outcome, LastEvent last);
     void start(Job job);
     bool readLocal(AssetManifest& local) const;
 

@@ -248,6 +248,28 @@ TEST_F(AssetManagerTest, FailedAssetsAreReportedAndOnlyTheyAreFetchedAgain) {
     EXPECT_TRUE(m->getFailedAssets().empty());
 }
 
+TEST_F(AssetManagerTest, TheFailureEventsListenerMayRetryAtOnceAndCheckAgainAfterwards) {
+    writeLocal(manifest("1", ""));
+    server->files[kHost + "project.manifest"] = manifest("2", asset("pack", "pack.txt", "P", false));
+    AssetManager* m = makeManager();
+    int retries = 0;
+    auto* retry = EventListenerAssetManager::create(m, [&](EventAssetManager* e) {
+        if (e->getEventCode() == Code::UPDATE_FAILED && retries++ == 0) {
+            std::lock_guard<std::mutex> lock(server->mutex);
+            server->files[kHost + "pack.txt"] = "P";
+            m->downloadFailedAssets();
+        }
+        if (e->getEventCode() == Code::UPDATE_FINISHED) m->update();
+    });
+    h.director().getEventDispatcher()->addEventListenerWithFixedPriority(retry, 2);
+    m->update();
+    settle(m);
+    EXPECT_EQ(steps(), (std::vector<Code>{Code::NEW_VERSION_FOUND, Code::ERROR_UPDATING, Code::UPDATE_FAILED,
+                                          Code::ASSET_UPDATED, Code::UPDATE_FINISHED, Code::ALREADY_UP_TO_DATE}));
+    EXPECT_EQ(read(storage + "pack.txt"), "P");
+    h.director().getEventDispatcher()->removeEventListener(retry);
+}
+
 TEST_F(AssetManagerTest, NothingLandsOutsideTheStorageFolder) {
     const std::string evil = zipOf({{"fine.txt", "ok"}, {"../escaped.txt", "gotcha"}});
     writeLocal(manifest("1", ""));
