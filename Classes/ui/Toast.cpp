@@ -26,7 +26,7 @@ Toast* Toast::createWithString(const std::string& text) {
         return nullptr;
     }
     const float g = ViewSettings::getGuiScale();
-    toast->panel = createMessagePanel(kPanelSize, kPanelScale * g, text);
+    toast->panel = createMessagePanel(kPanelSize, kPanelScale * g, text, &toast->message);
     toast->addChild(toast->panel);
     toast->panel->runAction(
         engine::Sequence::create(engine::DelayTime::create(kFadeDelay), engine::FadeOut::create(kFadeSeconds)));

@@ -5,8 +5,9 @@
 #include "engine/Layer.h"
 
 namespace engine {
+class Label;
 class Scale9Sprite;
-}
+}  // namespace engine
 
 namespace Game {
 
@@ -17,9 +18,11 @@ public:
     static Toast* createWithString(const std::string& text);
 
     engine::Scale9Sprite* getPanel() const { return panel; }
+    engine::Label* getMessageLabel() const { return message; }
 
 private:
     engine::Scale9Sprite* panel = nullptr;
+    engine::Label* message = nullptr;
 };
 
 }  // namespace Game

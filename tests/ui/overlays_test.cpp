@@ -3,6 +3,7 @@
 #include "Controls.h"
 #include "TouchCounter.h"
 #include "UiTestSupport.h"
+#include "engine/Label.h"
 #include "engine/Scale9Sprite.h"
 #include "engine/Sprite.h"
 
@@ -116,6 +117,17 @@ TEST(Toast, LetsTouchesThroughAndGoesAfterEightTenths) {
     EXPECT_EQ(toast->getParent(), screen.scene);
     h.step(0.4f);
     EXPECT_EQ(screen.scene->getChildren().back(), screen.behind) << "the toast removed itself";
+}
+
+TEST(Toast, ShowsTheKeysTextWrappedInItsPanel) {
+    uitest::UiHarness h;
+    Game::Toast* toast = Game::Toast::create("New game");
+    ASSERT_NE(toast, nullptr);
+    EXPECT_EQ(toast->getMessageLabel()->getString(), "New game");
+    EXPECT_EQ(toast->getMessageLabel()->getParent(), toast->getPanel());
+    EXPECT_EQ(toast->getMessageLabel()->getPosition(), engine::Point(350, 100));
+    EXPECT_FLOAT_EQ(toast->getMessageLabel()->getDimensions().width, 560.f);
+    EXPECT_EQ(Game::Toast::create("No such key")->getMessageLabel()->getString(), "unknown key");
 }
 
 TEST(Spinwheel, DimsBlocksAndTurnsOncePerSecond) {
