@@ -102,6 +102,35 @@ TEST_F(ScrollViewTest, DraggingMovesTheContainerAndStillReachesTheLayerListener)
     EXPECT_FLOAT_EQ(innerY(), -580);
 }
 
+TEST_F(ScrollViewTest, EachDirectionMovesOnlyItsAxes) {
+    struct Case {
+        ScrollView::Direction direction;
+        Vec2 moved;  // of the container, for a drag of (-30, +40) from the middle
+    };
+    const Case cases[] = {
+        {ScrollView::Direction::VERTICAL, Vec2(0, 40)},
+        {ScrollView::Direction::HORIZONTAL, Vec2(-30, 0)},
+        {ScrollView::Direction::BOTH, Vec2(-30, 40)},
+        {ScrollView::Direction::NONE, Vec2(0, 0)},
+    };
+    view->setInertiaScrollEnabled(false);
+    view->setInnerContainerSize(Size(600, 1000));
+    for (const Case& c : cases) {
+        view->setDirection(c.direction);
+        view->setInnerContainerPosition(Vec2(-200, -350));
+        h.touchDown(150, 250);
+        h.touchMove(120, 290);
+        h.touchUp(120, 290);
+        EXPECT_EQ(view->getInnerContainerPosition(), Vec2(-200, -350) + c.moved) << int(c.direction);
+    }
+    view->jumpToRight();
+    EXPECT_FLOAT_EQ(view->getInnerContainerPosition().x, 200 - 600);
+    view->jumpToPercentHorizontal(25);
+    EXPECT_FLOAT_EQ(view->getInnerContainerPosition().x, -100);
+    view->jumpToLeft();
+    EXPECT_FLOAT_EQ(view->getInnerContainerPosition().x, 0);
+}
+
 TEST_F(ScrollViewTest, EdgesStopTheContainerOrLetItBounceBack) {
     view->setInertiaScrollEnabled(false);
     view->jumpToBottom();
