@@ -42,7 +42,7 @@ public:
     // Where the build keeps screenshots for people to look at.
     void save(const std::string& name) {
         const char* binary = std::getenv("TOYPHONE_BINARY_DIR");
-        const std::string dir = std::string(binary ? binary : ".") + "/screenshots/";
+        const std::string dir = (binary ? std::string(binary) + "/" : ::testing::TempDir()) + "screenshots/";
         std::filesystem::create_directories(dir);
         EXPECT_TRUE(renderer->saveScreenshot(dir + name));
     }
