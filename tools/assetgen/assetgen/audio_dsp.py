@@ -236,10 +236,11 @@ def fold(x, n):
     return out
 
 
-def quiet_rotation(x):
+def quiet_rotation(x, lead=0.0):
     """Rotates one cycle of a loop so it starts where the sound does: at the end of its longest pause
     (a ring or a sentence starts at once, its pause closes the cycle); without a pause, at a rising
-    zero crossing inside its quietest stretch, where the encoder has least to disturb."""
+    zero crossing inside its quietest stretch, where the encoder has least to disturb. `lead` keeps up
+    to that many seconds of the pause before the sound."""
     n = len(x)
     w = n_of(0.005)
     if n < 8 * w:
@@ -255,8 +256,9 @@ def quiet_rotation(x):
         begins, ends = np.nonzero(edges == 1)[0], np.nonzero(edges == -1)[0]
         if len(begins):
             k = int(np.argmax(ends - begins))
-            if ends[k] - begins[k] >= n_of(0.05):
-                start = (loud0 + int(ends[k]) - w) % n
+            run = int(ends[k] - begins[k])
+            if run >= n_of(0.05):
+                start = (loud0 + int(ends[k]) - max(w, min(n_of(lead), run - w))) % n
     if start is not None:
         return np.roll(x, -start)  # inside a pause: nothing there to click
     m = n_of(0.02)

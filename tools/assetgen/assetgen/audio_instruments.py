@@ -5,9 +5,10 @@ import numpy as np
 
 from . import audio_dsp as d
 
-# Midi number of the instrument's note 1; the nine keys walk up its major scale from there.
-BASE = {"drum": 0, "electric_guitar": 40, "harp": 60, "trumpet": 58, "saxophone": 53, "xylophone": 72,
-        "guitar": 52, "keyboard": 60, "violin": 67, "flute": 72, "piano": 60}
+# Midi number of the instrument's note 1 (always a C, in the instrument's own octave); the nine keys
+# walk up the C major scale from there, in the key of the music screen's background loop.
+BASE = {"drum": 0, "electric_guitar": 36, "harp": 60, "trumpet": 60, "saxophone": 60, "xylophone": 72,
+        "guitar": 48, "keyboard": 60, "violin": 72, "flute": 72, "piano": 60}
 MAJOR = [0, 2, 4, 5, 7, 9, 11, 12, 14]
 # Natural length of a single key's note
 NOTE_SECONDS = {"drum": 0.9, "electric_guitar": 1.6, "harp": 2.0, "trumpet": 0.9, "saxophone": 0.9,

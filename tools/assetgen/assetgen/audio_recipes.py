@@ -30,6 +30,9 @@ MAKERS = {
 # voices that play over them.
 LOUDNESS = {"fx": -16.0, "bed": -19.0}
 
+# Pause kept before the sound at the start of a loop, in seconds: the talking loop follows the greeting
+LOOP_LEAD = {"talking": 0.5}
+
 # (pattern over the path below "sound/", maker, arguments from the match) - first match wins
 TABLE = [
     (r"splash/splash_screen", "splash", lambda m: []),

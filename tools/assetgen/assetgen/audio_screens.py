@@ -191,12 +191,13 @@ def selecting(s):
     return _mix(0.7, (fx.chime(s, [C5 + 12, C5 + 19], 0.09, 0.6), 0.0, 1.0), (fx.sparkle(s, 0.4, 4), 0.1, 0.3))
 
 
-# Background loops: (lead, accompaniment, bars, beats per minute, root, drums)
+# Background loops: (lead, accompaniment, bars, beats per minute, root, drums); in C where a screen's
+# jingles or keys play over them
 BEDS = {
     "home": ("xylophone", "harp", 4, 108, 60, False),
-    "dialer": ("keyboard", "guitar", 4, 100, 62, False),
+    "dialer": ("keyboard", "guitar", 4, 100, 60, False),
     "contact": ("harp", "guitar", 4, 96, 60, False),
-    "message": ("keyboard", "harp", 4, 92, 65, False),
+    "message": ("keyboard", "harp", 4, 92, 60, False),
     "music": ("piano", "electric_guitar", 4, 112, 60, True),
     "game": ("xylophone", "electric_guitar", 4, 126, 62, True),
     "balloon": ("flute", "harp", 4, 100, 67, False),

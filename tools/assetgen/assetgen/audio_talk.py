@@ -14,6 +14,9 @@ VOICE_STYLE = [("en+f4", 160), ("en+f5", 175), ("en+m3", 150), ("en+m7", 165), (
 # The character's own noise before it speaks (an animal call or a giggle), or None
 CALL_OF = [None, "chirp", "woof", "frog", "oink", "quack", "monkey", "cow", "roar", "hum"]
 
+# How the speech engine should be told a name so it says it right ("Gigi" would come out as "jiggy")
+SPOKEN = {"Gigi": "Gee-gee", "Chi-Chi": "Chee-chee"}
+
 TALK = [
     "How are you today?", "I like to play with you!", "Do you want to sing a song?", "Ha ha ha! That is funny!",
     "What is your favourite colour?", "Let's count together! One, two, three!", "I had a yummy lunch.",
@@ -41,13 +44,11 @@ def _noise_of(kind, seed, pitch=1.0):
 
 
 def entry(seed, index, name, pitch):
-    """The greeting when character `index` (roster order) answers."""
+    """The greeting when character `index` (roster order) answers: about a second."""
     v, speed = VOICE_STYLE[index]
-    words = voice.lines([f"Hello! It's me, {name}!", "I'm so happy you called!"], v, pitch, speed, 0.2)
-    kind = CALL_OF[index]
-    if kind is None:
-        return d.concat(fx.chime(seed, [84, 88, 91], 0.09, 0.5), words)
-    return d.concat(_noise_of(kind, seed), d.silence(0.15), words)
+    said = SPOKEN.get(name, name)
+    # short: the call screen starts the talking loop as soon as the 1.2 s entry animation ends
+    return voice.lines([f"Hi, it's {said}!"], v, pitch, speed + 30)
 
 
 def talking(seed, index, pitch):

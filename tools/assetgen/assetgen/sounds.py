@@ -41,7 +41,8 @@ def render(path, entry):
     seed = zlib.crc32(path.encode()) & 0xFFFF
     x = recipes.MAKERS[maker](seed, *args)
     if loop:
-        x = dsp.quiet_rotation(x)  # one whole cycle: no fades, the end runs on into the start
+        # one whole cycle: no fades, the end runs on into the start
+        x = dsp.quiet_rotation(x, recipes.LOOP_LEAD.get(maker, 0.0))
     else:
         x = dsp.fade(x, 0.002, 0.012)
     return enc.finish(x, recipes.LOUDNESS[cls])
