@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """Draws skeletons as the game would show them, for looking at the art without the game.
 
-  preview.py OUT.png NAME[:SKIN[:ANIMATION[@SECONDS]]] ...
+  preview.py OUT.png NAME[:SKIN[:ANIMATION[@SECONDS]]] ...   ("+" in NAME stands for a space)
 
 Skeletons are drawn one over the other on the 800 x 1600 canvas, each at the canvas origin
 (small skeletons, whose size is not the canvas, at the centre). Only what the generator writes is
@@ -117,7 +117,7 @@ def main(argv):
     canvas = Image.new("RGBA", (W, H), (40, 40, 40, 255))
     b = skeletons.builders()
     for spec in specs:
-        name, _, rest = spec.partition(":")
+        name, _, rest = spec.replace("+", " ").partition(":")
         skin, _, anim = rest.partition(":")
         anim, _, t = anim.partition("@")
         sk = b[name]()

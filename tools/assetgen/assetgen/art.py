@@ -152,6 +152,14 @@ def vgradient(w, h, top, bottom):
     return col.resize((w, h))
 
 
+def soft(img, radius, color):
+    """The image's shape blurred, in one colour. Only alpha is blurred: blurring colour as well would
+    pull in the black of the transparent pixels around the shape and darken its rim."""
+    out = Image.new("RGBA", img.size, rgba(color, 255))
+    out.putalpha(img.getchannel("A").filter(ImageFilter.GaussianBlur(radius)))
+    return out
+
+
 def shadowed(img, offset=6, blur=6, alpha=70):
     """The image over a soft drop shadow, grown by the shadow's reach."""
     pad = offset + blur * 2

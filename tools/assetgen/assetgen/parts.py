@@ -26,11 +26,9 @@ def disc_icon(ch, size, fill, ring="#ffffff", ring_w=8, inner=0.66):
 
 def glow(size, color, alpha=160):
     """A soft round glow, for highlights behind things."""
-    from PIL import Image, ImageFilter
-    # Transparent pixels carry the glow's colour too, or the blur would darken the rim.
-    c = art.Canvas(size, size, bg=art.rgba(color, 0))
+    c = art.Canvas(size, size)
     c.circle(size / 2, size / 2, size * 0.32, art.rgba(color, alpha))
-    return c.done().filter(ImageFilter.GaussianBlur(size * 0.09))
+    return art.soft(c.done(), size * 0.09, color)
 
 
 def sparkle(size, color="#fff7a8"):

@@ -2,7 +2,7 @@
 from PIL import Image
 
 from . import art, motion as mo
-from .cast import ANIMALS, CHARACTERS, HABITATS, INSTRUMENTS, PASTELS
+from .cast import CHARACTERS, HABITATS, INSTRUMENTS, PASTELS
 from .parts import disc_icon, glow, part, sparkle
 from .spine import Skeleton
 
@@ -100,7 +100,11 @@ def _bg_themes():
                                                    "\U0001F7E1", "\U0001F534"])}
     for n, t in keypad.items():
         themes[f"boy_keypad{n}"] = t
-    for i, (name, (folder, ch, col)) in enumerate(INSTRUMENTS.items()):
+    # One bright colour per instrument, in instrument order (the instruments' own colours include
+    # browns and a dark grey, too gloomy for a whole screen).
+    music = ["#ff6b6b", "#4d96ff", "#f7b32b", "#ff9f1c", "#ffbf00", "#b56cf0", "#ff7a3d", "#2ec4b6", "#e36bae",
+             "#6bcb77", "#c77dff"]
+    for i, col in enumerate(music[:len(INSTRUMENTS)]):
         top = art.mix(col, "#ffffff", 0.45)
         themes[f"boy_music_bg{i + 1}"] = (top, art.mix(col, "#ffffff", 0.9), art.mix(col, "#000000", 0.1),
                                           ["\U0001F3B5", "\U0001F3B6", "\U0001F3B5", "\U0001F3B6", "\u2728",

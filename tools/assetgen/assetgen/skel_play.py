@@ -83,7 +83,7 @@ KEY_COLOURS = ["#ff4d4d", "#ff8a1f", "#ffd21f", "#7ed321", "#34b84a", "#1fc8d9",
 def music_screen():
     sk = Skeleton("music_screen")
     for i, (fill, edge) in enumerate([("#ffe7a8", "#ffb347"), ("#c9f0ff", "#3a8de0"), ("#ffd6ec", "#ff6fb5")]):
-        s = sk.skin(f"skin{i + 1}")
+        sk.skin(f"skin{i + 1}")
         c = art.Canvas(720, 720)
         c.rect((0, 0, 720, 720), fill, radius=80, outline=edge, width=16)
         sk.image(f"stand{i + 1}", c.done())

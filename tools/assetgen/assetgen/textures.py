@@ -168,10 +168,9 @@ def _app_icon(ch, fill):
 
 
 def _glow_square(fill):
-    from PIL import ImageFilter
     c = art.Canvas(260, 260)
     c.rect((30, 30, 230, 230), art.rgba(fill, 200), radius=60)
-    return c.done().filter(ImageFilter.GaussianBlur(12))
+    return art.soft(c.done(), 12, fill)
 
 
 def _line(w):
