@@ -29,8 +29,9 @@ std::string assetDir() {
     return TOYPHONE_ASSET_DIR;
 }
 
-skeleton::SkeletonNode* animated(const std::string& name, Vec2 at) {
+skeleton::SkeletonNode* animated(const std::string& name, Vec2 at, const std::string& skin = "") {
     auto* node = Game::createScrambledSkeleton("animations/" + name + ".json", "animations/" + name + ".atlas", 1.f);
+    if (!skin.empty()) node->setSkin(skin);
     const auto& data = node->getSkeletonData();
     if (data && !data->animations.empty()) node->setAnimation(0, data->animations.front()->getName(), true);
     node->setPosition(at);
@@ -55,7 +56,7 @@ void BM_DrawFrameSoftware(benchmark::State& state) {
     d->setRenderer(renderer.get());
 
     Scene* scene = Scene::create();
-    scene->addChild(animated("bg", Vec2(0, 0)));
+    scene->addChild(animated("bg", Vec2(0, 0), "boy_home"));
     scene->addChild(animated("home_screen", Vec2(0, 0)));
     scene->addChild(animated("lion", Vec2(0, -300)));
     scene->addChild(animated("dialer_screen", Vec2(0, 100)));
@@ -87,6 +88,7 @@ void BM_DrawFrameSoftware(benchmark::State& state) {
     AutoreleasePool::current().clear();
     FileUtils::getInstance()->setDefaultResourceRootPath(savedRoot);
 }
-BENCHMARK(BM_DrawFrameSoftware)->Unit(benchmark::kMillisecond);
+// Wall time: the frame is drawn by several threads.
+BENCHMARK(BM_DrawFrameSoftware)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

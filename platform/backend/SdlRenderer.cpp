@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <thread>
 
 #include "engine/Log.h"
 #include "engine/Texture2D.h"
@@ -66,6 +67,9 @@ std::unique_ptr<SdlRenderer> SdlRenderer::createSoftware(int width, int height) 
     // Drawn by our own rasterizer: SDL's software triangles blend several times slower.
     std::unique_ptr<SdlRenderer> out(new SdlRenderer(nullptr, surface, true));
     out->raster_.setTarget(static_cast<uint32_t*>(surface->pixels), width, height, surface->pitch / 4);
+    // A few cores draw bands of rows; small surfaces are not worth the hand-over.
+    const int cores = int(std::thread::hardware_concurrency());
+    out->queue_ = std::make_unique<RasterQueue>(out->raster_, height >= 256 ? std::clamp(cores - 1, 0, 3) : 0);
     return out;
 }
 
@@ -102,7 +106,7 @@ void SdlRenderer::beginFrame(const Size& windowSize, const Color4B& clearColor) 
     clips_.clear();
     if (surface_) {
         raster_.resetClip();
-        raster_.clear(SoftwareRaster::toArgb(clearColor.r, clearColor.g, clearColor.b, 255));
+        queue_->begin(SoftwareRaster::toArgb(clearColor.r, clearColor.g, clearColor.b, 255));
         return;
     }
     SDL_RenderSetClipRect(renderer_, nullptr);
@@ -191,23 +195,24 @@ void SdlRenderer::drawTriangles(const Texture2D* texture, BlendMode blend, const
                        indexScratch_.data(), int(indexScratch_.size()));
 }
 
-const RasterImage* SdlRenderer::imageFor(const Texture2D& texture) {
+SdlRenderer::SurfaceImage* SdlRenderer::imageFor(const Texture2D& texture) {
     SurfaceImage& entry = images_[texture.id()];
     entry.lastUsedFrame = frame_;
-    if (entry.version != texture.version() || entry.texels.empty()) {
+    if (entry.version != texture.version() || !entry.texels) {
         const std::vector<uint8_t>& px = texture.pixels();
-        entry.texels.resize(px.size() / 4);
-        for (std::size_t i = 0; i < entry.texels.size(); ++i)
-            entry.texels[i] = SoftwareRaster::toArgb(px[i * 4], px[i * 4 + 1], px[i * 4 + 2], px[i * 4 + 3]);
-        entry.image = RasterImage{entry.texels.data(), texture.getPixelsWide(), texture.getPixelsHigh()};
+        auto texels = std::make_shared<std::vector<uint32_t>>(px.size() / 4);
+        for (std::size_t i = 0; i < texels->size(); ++i)
+            (*texels)[i] = SoftwareRaster::toArgb(px[i * 4], px[i * 4 + 1], px[i * 4 + 2], px[i * 4 + 3]);
+        entry.texels = std::move(texels);
+        entry.image = RasterImage{entry.texels->data(), texture.getPixelsWide(), texture.getPixelsHigh()};
         entry.version = texture.version();
     }
-    return &entry.image;
+    return &entry;
 }
 
 void SdlRenderer::drawOnSurface(const Texture2D* texture, BlendMode blend, const Vertex* vertices,
                                 std::size_t vertexCount, const uint16_t* indices, std::size_t indexCount) {
-    const RasterImage* image = nullptr;
+    SurfaceImage* image = nullptr;
     if (texture) {
         if (texture->isEmpty()) return;
         image = imageFor(*texture);
@@ -222,7 +227,8 @@ void SdlRenderer::drawOnSurface(const Texture2D* texture, BlendMode blend, const
         return RasterPoint{v.x * scaleX_, (windowHeight_ - v.y) * scaleY_, v.u, v.v, v.color};
     };
     for (std::size_t i = 0; i < count; i += 3)
-        raster_.fillTriangle(image, blend, point(indices[i]), point(indices[i + 1]), point(indices[i + 2]));
+        queue_->add(image ? image->texels : nullptr, image ? &image->image : nullptr, blend, point(indices[i]),
+                    point(indices[i + 1]), point(indices[i + 2]));
 }
 
 void SdlRenderer::pushClip(const Rect& windowRect) {
@@ -267,6 +273,7 @@ void SdlRenderer::endFrame() {
     if (!frameOpen_) return;
     frameOpen_ = false;
     clips_.clear();
+    if (surface_) queue_->flush();
     pruneTextures();
     if (surface_) return;
     SDL_RenderSetClipRect(renderer_, nullptr);
@@ -301,6 +308,7 @@ void SdlRenderer::setKeepLastFrame(bool keep) {
 
 bool SdlRenderer::readPixels(std::vector<uint8_t>& rgba, int& width, int& height) {
     if (surface_) {
+        queue_->flush();
         width = surface_->w;
         height = surface_->h;
         rgba.resize(std::size_t(width) * std::size_t(height) * 4);

@@ -8,6 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "backend/RasterQueue.h"
 #include "backend/SoftwareRaster.h"
 #include "engine/Renderer.h"
 
@@ -64,14 +65,14 @@ private:
 
     // Texels of a texture for the surface's rasterizer.
     struct SurfaceImage {
-        std::vector<uint32_t> texels;
+        std::shared_ptr<std::vector<uint32_t>> texels;  // replaced, not changed: queued triangles keep theirs
         RasterImage image;
         uint64_t version = 0;
         uint64_t lastUsedFrame = 0;
     };
 
     SdlRenderer(SDL_Renderer* renderer, SDL_Surface* surface, bool software);
-    const RasterImage* imageFor(const Texture2D& texture);
+    SurfaceImage* imageFor(const Texture2D& texture);
     void drawOnSurface(const Texture2D* texture, BlendMode blend, const Vertex* vertices, std::size_t vertexCount,
                        const uint16_t* indices, std::size_t indexCount);
     SDL_Texture* textureFor(const Texture2D& texture);
@@ -82,6 +83,7 @@ private:
     SDL_Renderer* renderer_ = nullptr;
     SDL_Surface* surface_ = nullptr;  // headless target, owned; drawn by raster_
     SoftwareRaster raster_;
+    std::unique_ptr<RasterQueue> queue_;
     std::unordered_map<uint64_t, SurfaceImage> images_;
     bool software_ = false;
     bool keepLastFrame_ = false;

@@ -145,26 +145,29 @@ void SoftwareRaster::setTarget(uint32_t* pixels, int width, int height, int pitc
 }
 
 void SoftwareRaster::setClip(int x0, int y0, int x1, int y1) {
-    clipX0_ = std::clamp(x0, 0, width_);
-    clipY0_ = std::clamp(y0, 0, height_);
-    clipX1_ = std::clamp(x1, clipX0_, width_);
-    clipY1_ = std::clamp(y1, clipY0_, height_);
+    clip_.x0 = std::clamp(x0, 0, width_);
+    clip_.y0 = std::clamp(y0, 0, height_);
+    clip_.x1 = std::clamp(x1, clip_.x0, width_);
+    clip_.y1 = std::clamp(y1, clip_.y0, height_);
 }
 
-void SoftwareRaster::clear(uint32_t argb) {
-    for (int y = 0; y < height_; ++y) std::fill_n(pixels_ + std::size_t(y) * std::size_t(pitch_), width_, argb);
+void SoftwareRaster::clearRows(uint32_t argb, int rowBegin, int rowEnd) const {
+    if (!pixels_) return;
+    for (int y = std::max(0, rowBegin); y < std::min(height_, rowEnd); ++y)
+        std::fill_n(pixels_ + std::size_t(y) * std::size_t(pitch_), width_, argb);
 }
 
-void SoftwareRaster::fillTriangle(const RasterImage* image, BlendMode mode, const RasterPoint& a, const RasterPoint& b,
-                                  const RasterPoint& c) {
-    if (!pixels_ || clipX0_ >= clipX1_ || clipY0_ >= clipY1_) return;
+void SoftwareRaster::fillRows(const Box& clip, int rowBegin, int rowEnd, const RasterImage* image, BlendMode mode,
+                              const RasterPoint& a, const RasterPoint& b, const RasterPoint& c) const {
+    const int clipY0 = std::max(clip.y0, rowBegin), clipY1 = std::min(clip.y1, rowEnd);
+    if (!pixels_ || clip.x0 >= clip.x1 || clipY0 >= clipY1) return;
     const bool textured = image && image->texels && image->width > 0 && image->height > 0;
     const float area = (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
     if (!(std::fabs(area) > 1e-6f)) return;  // also refuses NaN
 
     const float minY = std::min({a.y, b.y, c.y}), maxY = std::max({a.y, b.y, c.y});
-    const int y0 = std::max(clipY0_, int(std::ceil(minY - 0.5f)));
-    const int y1 = std::min(clipY1_, int(std::ceil(maxY - 0.5f)));
+    const int y0 = std::max(clipY0, int(std::ceil(minY - 0.5f)));
+    const int y1 = std::min(clipY1, int(std::ceil(maxY - 0.5f)));
     if (y0 >= y1) return;
 
     auto plane = [&](float f0, float f1, float f2) {
@@ -208,8 +211,8 @@ void SoftwareRaster::fillTriangle(const RasterImage* image, BlendMode mode, cons
             }
         }
         if (hits < 2) continue;
-        const int x0 = std::max(clipX0_, int(std::ceil(xl - 0.5f)));
-        const int x1 = std::min(clipX1_, int(std::ceil(xr - 0.5f)));
+        const int x0 = std::max(clip.x0, int(std::ceil(xl - 0.5f)));
+        const int x1 = std::min(clip.x1, int(std::ceil(xr - 0.5f)));
         if (x0 >= x1) continue;
         const float xc = float(x0) + 0.5f;
         SpanState s{};

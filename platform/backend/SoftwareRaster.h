@@ -25,15 +25,29 @@ struct RasterPoint {
 
 class SoftwareRaster {
 public:
+    // Half-open pixel box.
+    struct Box {
+        int x0, y0, x1, y1;
+    };
+
     // pitch in pixels.
     void setTarget(uint32_t* pixels, int width, int height, int pitch);
-    // Half-open pixel box, kept inside the target.
+    int height() const { return height_; }
+    // Kept inside the target.
     void setClip(int x0, int y0, int x1, int y1);
     void resetClip() { setClip(0, 0, width_, height_); }
-    void clear(uint32_t argb);
+    const Box& clip() const { return clip_; }
+    void clear(uint32_t argb) { clearRows(argb, 0, height_); }
     // A null image fills with the vertex colours.
     void fillTriangle(const RasterImage* image, BlendMode mode, const RasterPoint& a, const RasterPoint& b,
-                      const RasterPoint& c);
+                      const RasterPoint& c) {
+        fillRows(clip_, 0, height_, image, mode, a, b, c);
+    }
+
+    // The same for rows [rowBegin, rowEnd) only, inside `clip`: threads may draw disjoint rows at once.
+    void clearRows(uint32_t argb, int rowBegin, int rowEnd) const;
+    void fillRows(const Box& clip, int rowBegin, int rowEnd, const RasterImage* image, BlendMode mode,
+                  const RasterPoint& a, const RasterPoint& b, const RasterPoint& c) const;
 
     static uint32_t toArgb(uint8_t r, uint8_t g, uint8_t b, uint8_t a) {
         return uint32_t(a) << 24 | uint32_t(r) << 16 | uint32_t(g) << 8 | uint32_t(b);
@@ -42,7 +56,7 @@ public:
 private:
     uint32_t* pixels_ = nullptr;
     int width_ = 0, height_ = 0, pitch_ = 0;
-    int clipX0_ = 0, clipY0_ = 0, clipX1_ = 0, clipY1_ = 0;
+    Box clip_{0, 0, 0, 0};
 };
 
 }  // namespace engine

@@ -1,9 +1,13 @@
 // The headless rasterizer: every pixel of a blended mesh is covered exactly once (no seams along
-// shared edges, no gaps), colours blend smoothly across a triangle, and textures map in place.
+// shared edges, no gaps), colours blend smoothly across a triangle, textures map in place, and
+// bands drawn on several threads give the frame drawn on one.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
 #include <vector>
 
+#include "backend/RasterQueue.h"
 #include "backend/SoftwareRaster.h"
 
 using namespace engine;
@@ -92,4 +96,35 @@ TEST(SoftwareRaster, ColoursAndTexelsFollowTheVertices) {
     EXPECT_EQ(c.blue(15, 35), 2) << "u 1/4, v 0";
     EXPECT_EQ(c.blue(5, 45), 7) << "u 2/4, v 1";
     EXPECT_EQ(c.blue(5, 21), 0) << "above the clip";
+}
+
+TEST(RasterQueue, BandsOnSeveralThreadsGiveTheSameFrameAsOne) {
+    // Overlapping blended triangles of every mode, some clipped, over 300 rows (several bands).
+    constexpr int w = 120, h = 300;
+    std::vector<uint32_t> texels(16 * 16);
+    for (std::size_t i = 0; i < texels.size(); ++i) texels[i] = uint32_t(i * 2654435761u) | 0x40000000u;
+    const auto shared = std::make_shared<const std::vector<uint32_t>>(texels);
+    const RasterImage image{shared->data(), 16, 16};
+
+    auto draw = [&](int helpers) {
+        std::vector<uint32_t> px(w * h);
+        SoftwareRaster raster;
+        raster.setTarget(px.data(), w, h, w);
+        RasterQueue queue(raster, helpers);
+        queue.begin(0xFF102030u);
+        const BlendMode modes[] = {BlendMode::Opaque, BlendMode::Alpha, BlendMode::Additive};
+        for (int i = 0; i < 60; ++i) {
+            const float x = float((i * 37) % w), y = float((i * 53) % h);
+            const Color4B col(uint8_t(i * 40), uint8_t(255 - i * 3), uint8_t(i * 7), uint8_t(60 + i * 3));
+            if (i % 7 == 0) raster.setClip(10, 10 + i, 100, 250);
+            if (i % 7 == 3) raster.resetClip();
+            queue.add(i % 2 ? shared : nullptr, i % 2 ? &image : nullptr, modes[i % 3], pt(x, y, col, 0, 0),
+                      pt(x + 70, y + 20, col, 1, 0), pt(x + 10, y + 90, col, 0, 1));
+        }
+        queue.flush();
+        return px;
+    };
+    const std::vector<uint32_t> alone = draw(0);
+    EXPECT_NE(std::count(alone.begin(), alone.end(), 0xFF102030u), long(alone.size())) << "something was drawn";
+    for (int run = 0; run < 3; ++run) EXPECT_EQ(draw(3), alone) << run;
 }
