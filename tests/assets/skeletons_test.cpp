@@ -297,3 +297,49 @@ TEST_F(AssetSkeletons, PlacementSlotsCarryANodeAtANaturalSize) {
         }
     }
 }
+
+// Where a screen queues one animation after another, the second starts from the pose the first
+// ends on; otherwise the picture jumps at the switch.
+TEST_F(AssetSkeletons, QueuedAnimationsJoinWithoutAJump) {
+    struct Case {
+        const char* skeleton;
+        const char* skin;
+        const char* first;
+        const char* then;
+    } cases[] = {
+        {"home_screen", "boy", "boy_entry", "boy_default"},
+        {"dialer_screen", "keypad1", "in_animal", "default_animal"},
+        {"dialer_screen", "keypad2", "in_balloon", "default_balloon"},
+        {"dialer_screen", "keypad3", "in_squre", "default_square"},
+        {"dialer_screen", "keypad4", "in_heart", "default_heart"},
+        {"dialer_screen", "keypad5", "in_button", "default_button"},
+        {"caller1_gigi", "", "enter", "default"},
+        {"caller8_moo", "", "enter", "default"},
+        {"message_keypad", "", "keypad1_sart", "keypad1_default"},
+        {"message_keypad", "", "keypad2_next", "keypad2_default"},
+        {"message_keypad", "", "keypad1_next", "keypad1_default"},
+        {"message_keypad", "", "keypad1_previous", "keypad4_default"},
+        {"message_keypad", "", "keypad3_previous", "keypad2_default"},
+        {"battery_indicator", "", "entry", "default"},
+        {"music_screen", "skin1", "enter", "default"},
+        {"music_screen", "skin2", "popup_in", "popup_default"},
+        {"Drum", "", "enter", "default"},
+        {"Drum", "", "popup_in", "popup_default"},
+        {"flute", "", "popup_in", "popup_default"},
+        {"game_selection", "", "entry", "default"},
+        {"lion", "", "head_tap", "default"},
+        {"octopus", "", "top_swipe", "default"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.skeleton) + " " + c.first + " then " + c.then);
+        SkeletonNode* node = load(c.skeleton);
+        ASSERT_TRUE(node && node->isLoaded());
+        const auto* first = node->getSkeletonData()->findAnimation(c.first);
+        const auto* then = node->getSkeletonData()->findAnimation(c.then);
+        ASSERT_TRUE(first && then);
+        pose(*node, c.skin, first, first->getDuration());
+        const auto end = drawn(*node);
+        pose(*node, c.skin, then, 0);
+        EXPECT_TRUE(samePicture(end, drawn(*node), 2.f));
+    }
+}

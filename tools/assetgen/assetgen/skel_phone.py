@@ -476,12 +476,12 @@ def caller(index):
     part(sk, "shirt", c.done(), 0, 190, bone="body", img_key="shirt")
     part(sk, "head", E(ch, 440), 0, 560, parent="body")
     part(sk, "hand", E("\U0001F44B", 170), 250, 300, parent="body")
-    part(sk, "heart", E("\u2764\ufe0f", 80), -240, 640, parent="body", setup=True)
+    # The heart only floats up while the character talks ("default"), from and back to invisible.
+    part(sk, "heart", E("\u2764\ufe0f", 80), -240, 640, parent="body", slot_color="ffffff00")
     a = sk.animation("enter")
     mo.slide_in(a, "body", 0, -900, 0.0, 0.6)
     a.scale("head", [(0.6, 1, 1), (0.75, 1.1, 0.92), (0.9, 0.96, 1.05), (1.05, 1, 1)])
     a.rotate("hand", [(0.4, 0), (0.6, 25), (0.8, -15), (1.0, 25), (1.2, 0)])
-    mo.pop_in(a, "heart", 0.8, 0.3)
     a = sk.animation("default")
     a.scale("head", [(0, 1, 1), (0.25, 1.02, 1.06), (0.5, 1, 0.97), (0.75, 1.02, 1.05), (1.0, 1, 1),
                      (1.25, 1.01, 1.06), (1.5, 1, 0.98), (2.0, 1, 1)])
