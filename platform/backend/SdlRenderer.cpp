@@ -277,7 +277,7 @@ void SdlRenderer::endFrame() {
     pruneTextures();
     if (surface_) return;
     SDL_RenderSetClipRect(renderer_, nullptr);
-    if (keepLastFrame_ && !software_) readPixels(lastFrame_, lastFrameWidth_, lastFrameHeight_);
+    if (keepLastFrame_) readPixels(lastFrame_, lastFrameWidth_, lastFrameHeight_);
     SDL_RenderPresent(renderer_);
 }
 
