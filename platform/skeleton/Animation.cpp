@@ -75,126 +75,101 @@ float CurveTimeline::getCurvePercent(int frame, float percent) const {
     return 1.f;
 }
 
-void KeyedTimeline::locate(float time, int& frame, float& percent) const {
-    const int after = std::clamp(firstAfter(frames_.data(), frameCount_, stride_, time), 1, frameCount_ - 1);
+void CurveTimeline::locate(const float* times, int stride, float time, int& frame, float& percent) const {
+    const int after = std::clamp(firstAfter(times, frameCount_, stride, time), 1, frameCount_ - 1);
     frame = after - 1;
-    const float start = timeAt(frame), span = timeAt(after) - start;
+    const float start = times[std::size_t(frame * stride)], span = times[std::size_t(after * stride)] - start;
     percent = span > 0.f ? std::clamp((time - start) / span, 0.f, 1.f) : 1.f;
     percent = getCurvePercent(frame, percent);
 }
 
-// --- bone timelines --------------------------------------------------------------
-
-void RotateTimeline::setFrame(int frame, float time, float angle) {
-    frames_[std::size_t(frame * 2)] = time;
-    frames_[std::size_t(frame * 2 + 1)] = angle;
+void KeyedTimeline::setKey(int frame, float time, std::initializer_list<float> values) {
+    float* f = &frames_[std::size_t(frame * stride_)];
+    f[0] = time;
+    std::copy(values.begin(), values.end(), f + 1);
 }
 
+int KeyedTimeline::interpolate(float time, float* out, int count) const {
+    if (time >= getDuration()) {
+        const int last = frameCount_ - 1;
+        for (int i = 0; i < count; ++i) out[i] = valueAt(last, i);
+        return last;
+    }
+    int frame;
+    float percent;
+    locate(frames_.data(), stride_, time, frame, percent);
+    for (int i = 0; i < count; ++i) out[i] = valueAt(frame, i) + (valueAt(frame + 1, i) - valueAt(frame, i)) * percent;
+    return frame;
+}
+
+// --- bone timelines --------------------------------------------------------------
+
+void RotateTimeline::setFrame(int frame, float time, float angle) { setKey(frame, time, {angle}); }
+
 void RotateTimeline::apply(Skeleton& skeleton, float, float time, std::vector<Event>*, float alpha) const {
-    if (frameCount_ == 0 || time < frames_[0] || !validIndex(boneIndex, skeleton.getBones())) return;
+    if (before(time) || !validIndex(boneIndex, skeleton.getBones())) return;
     Bone& bone = skeleton.getBones()[std::size_t(boneIndex)];
     float angle;
     if (time >= getDuration()) {
         angle = valueAt(frameCount_ - 1, 0);
     } else {
+        // Turns the short way round, so the plain interpolation does not fit.
         int frame;
         float percent;
-        locate(time, frame, percent);
+        locate(frames_.data(), stride_, time, frame, percent);
         const float from = valueAt(frame, 0);
         angle = from + wrapDegrees(valueAt(frame + 1, 0) - from) * percent;
     }
     bone.rotation += wrapDegrees(bone.data.rotation + angle - bone.rotation) * alpha;
 }
 
-void TranslateTimeline::setFrame(int frame, float time, float x, float y) {
-    frames_[std::size_t(frame * 3)] = time;
-    frames_[std::size_t(frame * 3 + 1)] = x;
-    frames_[std::size_t(frame * 3 + 2)] = y;
-}
+void TranslateTimeline::setFrame(int frame, float time, float x, float y) { setKey(frame, time, {x, y}); }
 
 void TranslateTimeline::apply(Skeleton& skeleton, float, float time, std::vector<Event>*, float alpha) const {
-    if (frameCount_ == 0 || time < frames_[0] || !validIndex(boneIndex, skeleton.getBones())) return;
+    if (before(time) || !validIndex(boneIndex, skeleton.getBones())) return;
     Bone& bone = skeleton.getBones()[std::size_t(boneIndex)];
-    float x, y;
-    if (time >= getDuration()) {
-        x = valueAt(frameCount_ - 1, 0);
-        y = valueAt(frameCount_ - 1, 1);
-    } else {
-        int frame;
-        float percent;
-        locate(time, frame, percent);
-        x = valueAt(frame, 0) + (valueAt(frame + 1, 0) - valueAt(frame, 0)) * percent;
-        y = valueAt(frame, 1) + (valueAt(frame + 1, 1) - valueAt(frame, 1)) * percent;
-    }
-    bone.x += (bone.data.x + x - bone.x) * alpha;
-    bone.y += (bone.data.y + y - bone.y) * alpha;
+    float v[2];
+    interpolate(time, v, 2);
+    bone.x += (bone.data.x + v[0] - bone.x) * alpha;
+    bone.y += (bone.data.y + v[1] - bone.y) * alpha;
 }
 
 void ScaleTimeline::apply(Skeleton& skeleton, float, float time, std::vector<Event>*, float alpha) const {
-    if (frameCount_ == 0 || time < frames_[0] || !validIndex(boneIndex, skeleton.getBones())) return;
+    if (before(time) || !validIndex(boneIndex, skeleton.getBones())) return;
     Bone& bone = skeleton.getBones()[std::size_t(boneIndex)];
-    float x, y;
-    if (time >= getDuration()) {
-        x = valueAt(frameCount_ - 1, 0);
-        y = valueAt(frameCount_ - 1, 1);
-    } else {
-        int frame;
-        float percent;
-        locate(time, frame, percent);
-        x = valueAt(frame, 0) + (valueAt(frame + 1, 0) - valueAt(frame, 0)) * percent;
-        y = valueAt(frame, 1) + (valueAt(frame + 1, 1) - valueAt(frame, 1)) * percent;
-    }
-    bone.scaleX += (bone.data.scaleX * x - bone.scaleX) * alpha;
-    bone.scaleY += (bone.data.scaleY * y - bone.scaleY) * alpha;
+    float v[2];
+    interpolate(time, v, 2);
+    bone.scaleX += (bone.data.scaleX * v[0] - bone.scaleX) * alpha;
+    bone.scaleY += (bone.data.scaleY * v[1] - bone.scaleY) * alpha;
 }
 
 // --- slot timelines --------------------------------------------------------------
 
 void ColorTimeline::setFrame(int frame, float time, const engine::Color4F& color) {
-    float* f = &frames_[std::size_t(frame * 5)];
-    f[0] = time;
-    f[1] = color.r;
-    f[2] = color.g;
-    f[3] = color.b;
-    f[4] = color.a;
+    setKey(frame, time, {color.r, color.g, color.b, color.a});
 }
 
 void ColorTimeline::apply(Skeleton& skeleton, float, float time, std::vector<Event>*, float alpha) const {
-    if (frameCount_ == 0 || time < frames_[0] || !validIndex(slotIndex, skeleton.getSlots())) return;
+    if (before(time) || !validIndex(slotIndex, skeleton.getSlots())) return;
     float c[4];
-    if (time >= getDuration()) {
-        for (int i = 0; i < 4; ++i) c[i] = valueAt(frameCount_ - 1, i);
-    } else {
-        int frame;
-        float percent;
-        locate(time, frame, percent);
-        for (int i = 0; i < 4; ++i) c[i] = valueAt(frame, i) + (valueAt(frame + 1, i) - valueAt(frame, i)) * percent;
-    }
+    interpolate(time, c, 4);
     engine::Color4F& color = skeleton.getSlots()[std::size_t(slotIndex)].color;
     float* channels[4] = {&color.r, &color.g, &color.b, &color.a};
     for (int i = 0; i < 4; ++i) *channels[i] = alpha < 1.f ? *channels[i] + (c[i] - *channels[i]) * alpha : c[i];
 }
 
 void IkConstraintTimeline::setFrame(int frame, float time, float mix, int bendDirection) {
-    frames_[std::size_t(frame * 3)] = time;
-    frames_[std::size_t(frame * 3 + 1)] = mix;
-    frames_[std::size_t(frame * 3 + 2)] = float(bendDirection);
+    setKey(frame, time, {mix, float(bendDirection)});
 }
 
 void IkConstraintTimeline::apply(Skeleton& skeleton, float, float time, std::vector<Event>*, float alpha) const {
-    if (frameCount_ == 0 || time < frames_[0] || !validIndex(ikIndex, skeleton.getIkConstraints())) return;
+    if (before(time) || !validIndex(ikIndex, skeleton.getIkConstraints())) return;
     IkConstraint& ik = skeleton.getIkConstraints()[std::size_t(ikIndex)];
-    if (time >= getDuration()) {
-        ik.mix += (valueAt(frameCount_ - 1, 0) - ik.mix) * alpha;
-        ik.bendDirection = int(valueAt(frameCount_ - 1, 1));
-        return;
-    }
-    int frame;
-    float percent;
-    locate(time, frame, percent);
-    const float mix = valueAt(frame, 0) + (valueAt(frame + 1, 0) - valueAt(frame, 0)) * percent;
+    float mix;
+    const int key = interpolate(time, &mix, 1);
     ik.mix += (mix - ik.mix) * alpha;
-    ik.bendDirection = int(valueAt(frame, 1));
+    // The bend flips at a key; it does not blend.
+    ik.bendDirection = int(valueAt(key, 1));
 }
 
 // --- stepped timelines -----------------------------------------------------------
@@ -288,19 +263,16 @@ void FfdTimeline::apply(Skeleton& skeleton, float, float time, std::vector<Event
         out.assign(n, 0.f);
         alpha = 1.f;  // nothing to mix from
     }
-    const int count = int(times_.size());
     if (time >= times_.back()) {
         const std::vector<float>& last = vertices_.back();
         for (std::size_t i = 0; i < n; ++i) out[i] += (last[i] - out[i]) * alpha;
         return;
     }
-    const int after = std::clamp(firstAfter(times_.data(), count, 1, time), 1, count - 1);
-    const int frame = after - 1;
-    const float start = times_[std::size_t(frame)], span = times_[std::size_t(after)] - start;
-    float percent = span > 0.f ? std::clamp((time - start) / span, 0.f, 1.f) : 1.f;
-    percent = getCurvePercent(frame, percent);
+    int frame;
+    float percent;
+    locate(times_.data(), 1, time, frame, percent);
     const std::vector<float>& from = vertices_[std::size_t(frame)];
-    const std::vector<float>& to = vertices_[std::size_t(after)];
+    const std::vector<float>& to = vertices_[std::size_t(frame + 1)];
     for (std::size_t i = 0; i < n; ++i) {
         const float v = from[i] + (to[i] - from[i]) * percent;
         out[i] += (v - out[i]) * alpha;

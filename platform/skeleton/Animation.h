@@ -1,5 +1,6 @@
 #pragma once
 // Keyed timelines and the animations made of them.
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -35,6 +36,9 @@ public:
     float getCurvePercent(int frame, float percent) const;
 
 protected:
+    // For a time inside the keys (`times` every `stride` floats): the key that starts the
+    // interval and the curved progress through it.
+    void locate(const float* times, int stride, float time, int& frame, float& percent) const;
     int frameCount_;
 
 private:
@@ -53,10 +57,12 @@ public:
     const std::vector<float>& frames() const { return frames_; }
 
 protected:
-    float timeAt(int frame) const { return frames_[std::size_t(frame * stride_)]; }
     float valueAt(int frame, int i) const { return frames_[std::size_t(frame * stride_ + 1 + i)]; }
-    // For a time inside the keys: the key that starts the interval and the progress through it.
-    void locate(float time, int& frame, float& percent) const;
+    void setKey(int frame, float time, std::initializer_list<float> values);
+    bool before(float time) const { return frameCount_ == 0 || time < frames_[0]; }
+    // The first `count` values at `time` (at or after the first key), straight between keys
+    // after the curve; returns the key in effect.
+    int interpolate(float time, float* out, int count) const;
 
     int stride_;
     std::vector<float> frames_;

@@ -86,7 +86,7 @@ void BoundingBoxAttachment::computeWorldVertices(const Bone& bone, float* out) c
         transformPoint(bone, vertices[i], vertices[i + 1], out[i], out[i + 1]);
 }
 
-void MeshAttachment::updateUVs() { regionUVsToPage(part.region, regionUVs, uvs); }
+void MeshBase::updateUVs() { regionUVsToPage(part.region, regionUVs, uvs); }
 
 void MeshAttachment::computeWorldVertices(const Slot& slot, float* out) const {
     const std::vector<float>& source =
@@ -94,8 +94,6 @@ void MeshAttachment::computeWorldVertices(const Slot& slot, float* out) const {
     for (std::size_t i = 0; i + 1 < source.size(); i += 2)
         transformPoint(slot.bone, source[i], source[i + 1], out[i], out[i + 1]);
 }
-
-void SkinnedMeshAttachment::updateUVs() { regionUVsToPage(part.region, regionUVs, uvs); }
 
 void SkinnedMeshAttachment::computeWorldVertices(const Slot& slot, float* out) const {
     const std::vector<Bone>& skeletonBones = slot.bone.skeleton.getBones();

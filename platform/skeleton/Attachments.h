@@ -70,10 +70,10 @@ public:
     void computeWorldVertices(const Bone& bone, float* out) const;
 };
 
-class MeshAttachment : public Attachment {
+// What both mesh kinds share: the triangles and their texture coordinates.
+class MeshBase : public Attachment {
 public:
-    explicit MeshAttachment(std::string name) : Attachment(std::move(name), AttachmentType::Mesh) {}
-    std::vector<float> vertices;     // bone space, x,y pairs
+    using Attachment::Attachment;
     std::vector<float> regionUVs;    // 0..1 inside the region
     std::vector<float> uvs;          // in the page
     std::vector<uint16_t> triangles;
@@ -83,27 +83,26 @@ public:
     TexturedPart part;
 
     void updateUVs();
+};
+
+class MeshAttachment : public MeshBase {
+public:
+    explicit MeshAttachment(std::string name) : MeshBase(std::move(name), AttachmentType::Mesh) {}
+    std::vector<float> vertices;     // bone space, x,y pairs
+
     int worldVertexFloats() const { return int(vertices.size()); }
     // Uses the slot's deformed vertices when their count matches.
     void computeWorldVertices(const Slot& slot, float* out) const;
 };
 
-class SkinnedMeshAttachment : public Attachment {
+class SkinnedMeshAttachment : public MeshBase {
 public:
-    explicit SkinnedMeshAttachment(std::string name) : Attachment(std::move(name), AttachmentType::SkinnedMesh) {}
+    explicit SkinnedMeshAttachment(std::string name) : MeshBase(std::move(name), AttachmentType::SkinnedMesh) {}
     // Per vertex: the bone count n, then n bone indices.
     std::vector<int> bones;
     // Per influence: x, y in the bone's space, weight.
     std::vector<float> weights;
-    std::vector<float> regionUVs;
-    std::vector<float> uvs;
-    std::vector<uint16_t> triangles;
-    std::vector<int> edges;
-    int hullLength = 0;
-    float width = 0.f, height = 0.f;
-    TexturedPart part;
 
-    void updateUVs();
     int worldVertexFloats() const { return int(uvs.size()); }
     int influenceCount() const { return int(weights.size() / 3); }
     // The slot's deformed vertices, when present, hold two offsets per influence.

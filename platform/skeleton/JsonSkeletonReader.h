@@ -28,8 +28,8 @@ private:
     void readSkins(const Json::Value& skins);
     void readEvents(const Json::Value& events);
     std::unique_ptr<Attachment> readAttachment(const Json::Value& map, const std::string& key, int slotIndex);
-    bool readMeshCommon(const Fields& f, std::vector<float>& regionUVs, std::vector<uint16_t>& triangles,
-                        std::vector<int>& edges, int& hull, int vertexCount);
+    // The fields both mesh kinds share; false (reported) when they do not fit `vertexCount`.
+    bool readMeshCommon(const Fields& f, MeshBase& mesh, int vertexCount);
     const AtlasRegion* findRegion(const std::string& path, const std::string& what);
 
     // Animations (SkeletonJsonAnimations.cpp).

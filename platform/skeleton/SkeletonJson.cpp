@@ -272,29 +272,32 @@ const AtlasRegion* JsonSkeletonReader::findRegion(const std::string& path, const
     return region;
 }
 
-bool JsonSkeletonReader::readMeshCommon(const Fields& f, std::vector<float>& regionUVs,
-                                        std::vector<uint16_t>& triangles, std::vector<int>& edges, int& hull,
-                                        int vertexCount) {
+bool JsonSkeletonReader::readMeshCommon(const Fields& f, MeshBase& mesh, int vertexCount) {
     std::vector<int> indices;
-    if (!f.numbers("uvs", regionUVs) || !f.integers("triangles", indices) || !f.integers("edges", edges))
+    if (!f.numbers("uvs", mesh.regionUVs) || !f.integers("triangles", indices) || !f.integers("edges", mesh.edges))
         return false;
-    if (int(regionUVs.size()) != vertexCount * 2) {
-        problems_.report("%s: %zu uvs for %d vertices", f.what().c_str(), regionUVs.size(), vertexCount);
+    if (int(mesh.regionUVs.size()) != vertexCount * 2) {
+        problems_.report("%s: %zu uvs for %d vertices", f.what().c_str(), mesh.regionUVs.size(), vertexCount);
         return false;
     }
     if (indices.size() % 3 != 0 || vertexCount > 65535) {
         problems_.report("%s: triangles should be index triples", f.what().c_str());
         return false;
     }
-    triangles.reserve(indices.size());
+    mesh.triangles.reserve(indices.size());
     for (int i : indices) {
         if (i < 0 || i >= vertexCount) {
             problems_.report("%s: triangle index %d out of range", f.what().c_str(), i);
             return false;
         }
-        triangles.push_back(uint16_t(i));
+        mesh.triangles.push_back(uint16_t(i));
     }
-    hull = f.integer("hull", 0);
+    mesh.hullLength = f.integer("hull", 0);
+    mesh.width = f.number("width", 0.f) * scale_;
+    mesh.height = f.number("height", 0.f) * scale_;
+    mesh.part.color = f.color("color");
+    mesh.part.region = findRegion(mesh.part.path, f.what());
+    mesh.updateUVs();
     return true;
 }
 
@@ -340,13 +343,7 @@ std::unique_ptr<Attachment> JsonSkeletonReader::readAttachment(const Json::Value
             problems_.report("%s: vertices should be x,y pairs", f.what().c_str());
             return nullptr;
         }
-        if (!readMeshCommon(f, m->regionUVs, m->triangles, m->edges, m->hullLength, int(m->vertices.size() / 2)))
-            return nullptr;
-        m->width = f.number("width", 0.f) * scale_;
-        m->height = f.number("height", 0.f) * scale_;
-        m->part.color = f.color("color");
-        m->part.region = findRegion(path, f.what());
-        m->updateUVs();
+        if (!readMeshCommon(f, *m, int(m->vertices.size() / 2))) return nullptr;
         return m;
     }
     if (type == "skinnedmesh") {
@@ -386,13 +383,7 @@ std::unique_ptr<Attachment> JsonSkeletonReader::readAttachment(const Json::Value
             problems_.report("%s: the weighted vertex list does not match its %zu uvs", f.what().c_str(), vertexCount);
             return nullptr;
         }
-        if (!readMeshCommon(f, m->regionUVs, m->triangles, m->edges, m->hullLength, int(vertexCount)))
-            return nullptr;
-        m->width = f.number("width", 0.f) * scale_;
-        m->height = f.number("height", 0.f) * scale_;
-        m->part.color = f.color("color");
-        m->part.region = findRegion(path, f.what());
-        m->updateUVs();
+        if (!readMeshCommon(f, *m, int(vertexCount))) return nullptr;
         return m;
     }
     problems_.report("%s: unknown type '%s'", f.what().c_str(), type.c_str());

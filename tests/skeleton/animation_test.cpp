@@ -156,3 +156,21 @@ TEST(SkeletonAnimation, EventsFireOncePerKeyAcrossLoops) {
     a.collectEvents(0.6f, 0.9f, true, events);
     EXPECT_TRUE(events.empty());
 }
+
+TEST(SkeletonAnimation, IkKeysBlendTheMixAndStepTheBend) {
+    auto data = load(R"({
+      "bones": [{"name": "root"}, {"name": "arm", "parent": "root", "length": 5}, {"name": "goal", "x": 9}],
+      "ik": [{"name": "aim", "bones": ["arm"], "target": "goal", "mix": 0.3}],
+      "animations": {"reach": {"ik": {"aim": [
+          {"time": 0, "mix": 0, "bendPositive": false}, {"time": 2, "mix": 1}]}}}})");
+    ASSERT_TRUE(data);
+    Skeleton skeleton(*data);
+    const Animation& a = *data->findAnimation("reach");
+    IkConstraint& ik = skeleton.getIkConstraints()[0];
+    a.apply(skeleton, -1, 0.5f, false, nullptr);
+    EXPECT_NEAR(ik.mix, 0.25f, 1e-5f);
+    EXPECT_EQ(ik.bendDirection, -1);  // the key in effect, not a blend of -1 and 1
+    a.mix(skeleton, -1, 2.5f, false, nullptr, 0.5f);
+    EXPECT_NEAR(ik.mix, 0.625f, 1e-5f);  // halfway from 0.25 to the last key
+    EXPECT_EQ(ik.bendDirection, 1);
+}
