@@ -16,15 +16,21 @@ BUBBLE_COLOURS = ["#ffe066", "#a8e6ff", "#ffb3d1", "#b8f5a0", "#ffd0a0", "#d9c2f
 
 
 def message_text_picture(n):
+    """A speech bubble: the picture on the left, the word beside it, shrunk until it fits."""
+    from PIL import ImageFont
     word, ch = MESSAGE_TEXTS[n - 1]
     col = BUBBLE_COLOURS[(n - 1) % len(BUBBLE_COLOURS)]
     c = art.Canvas(240, 150)
     c.rect((4, 4, 236, 124), col, radius=40, outline="#ffffff", width=6)
     c.polygon([(40, 118), (80, 118), (34, 146)], col)
-    size = 44 if len(word) <= 6 else 32
-    c.text((138, 64), word, size, "#3a3a5a")
+    left, right = 74, 226
+    size = 44
+    while size > 18 and ImageFont.truetype(art.BOLD_FONT, size).getlength(word) > right - left:
+        size -= 2
+    c.text(((left + right) / 2, 64), word, size, "#3a3a5a")
     img = c.done()
-    img.alpha_composite(E(ch, 56), (14, 36))
+    pic = E(ch, 56)
+    img.alpha_composite(pic, (14 + (56 - pic.width) // 2, 64 - pic.height // 2))
     return img
 
 
@@ -177,7 +183,9 @@ def _line(w):
     return _bar(w, 6, (255, 255, 255, 200), radius=3)
 
 
-SOCIAL = {"facebook": ("#3b5bdb", None, "f"), "google+": ("#e0443a", None, "g+"), "rate": ("#ffb400", "\u2b50", None),
+# Plain pictures for the sharing buttons; no network's own mark is imitated.
+SOCIAL = {"facebook": ("#3b5bdb", "\U0001F44D", None), "google+": ("#e0443a", "\u2795", None),
+          "rate": ("#ffb400", "\u2b50", None),
           "share": ("#2fbf4f", "\U0001F4E4", None), "twitter": ("#1d9bf0", "\U0001F426", None),
           "website": ("#7a5cff", "\U0001F310", None)}
 
