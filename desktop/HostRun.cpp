@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 
 #include "GameStartup.h"
 #include "SceneProbe.h"
@@ -71,7 +72,9 @@ bool HostRun::setUpFiles(std::string& why) {
     }
     engine::FileUtils::getInstance()->setWritablePath(fs::absolute(data, ec).string());
 
-    if (!options_.settings.empty() && !Game::BuildSettings::load(options_.settings)) {
+    // Checked first so that a missing file gives this one line, not the loader's as well.
+    if (!options_.settings.empty() &&
+        (!std::ifstream(options_.settings) || !Game::BuildSettings::load(options_.settings))) {
         why = "cannot read the settings file " + options_.settings;
         return false;
     }
