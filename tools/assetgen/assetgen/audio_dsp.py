@@ -105,33 +105,33 @@ def noise(n, seed):
     return rng(seed).uniform(-1.0, 1.0, n)
 
 
-def spectral(x, gain_of_hz):
+def fft_filter(x, gain_of_hz):
     """Filters x by a zero-phase response given as a function of frequency (FFT, padded)."""
     n = len(x)
     if n == 0:
         return x
     m = 1 << int(np.ceil(np.log2(n + 2048)))
-    spec = np.fft.rfft(x, m)
+    bins = np.fft.rfft(x, m)
     f = np.fft.rfftfreq(m, 1.0 / RATE)
-    return np.fft.irfft(spec * gain_of_hz(f), m)[:n]
+    return np.fft.irfft(bins * gain_of_hz(f), m)[:n]
 
 
 def lowpass(x, fc, order=2):
-    return spectral(x, lambda f: 1.0 / np.sqrt(1.0 + (f / fc) ** (2 * order)))
+    return fft_filter(x, lambda f: 1.0 / np.sqrt(1.0 + (f / fc) ** (2 * order)))
 
 
 def highpass(x, fc, order=2):
-    return spectral(x, lambda f: 1.0 / np.sqrt(1.0 + (fc / np.maximum(f, 1e-3)) ** (2 * order)))
+    return fft_filter(x, lambda f: 1.0 / np.sqrt(1.0 + (fc / np.maximum(f, 1e-3)) ** (2 * order)))
 
 
 def bandpass(x, lo, hi, order=2):
-    return spectral(x, lambda f: 1.0 / np.sqrt(1.0 + (f / hi) ** (2 * order))
+    return fft_filter(x, lambda f: 1.0 / np.sqrt(1.0 + (f / hi) ** (2 * order))
                     / np.sqrt(1.0 + (lo / np.maximum(f, 1e-3)) ** (2 * order)))
 
 
 def resonance(x, fc, q):
     """A single peak (band-pass of quality q) around fc."""
-    return spectral(x, lambda f: 1.0 / (1.0 + (q * (f / fc - fc / np.maximum(f, 1e-3))) ** 2))
+    return fft_filter(x, lambda f: 1.0 / (1.0 + (q * (f / fc - fc / np.maximum(f, 1e-3))) ** 2))
 
 
 def swept_noise(n, f_from, f_to, width, seed):
@@ -274,6 +274,6 @@ def saturate(x, drive):
 
 def periodic_noise(n, seed, gain_of_hz):
     """Filtered noise that repeats seamlessly every n samples (the filter wraps around, not off)."""
-    spec = np.fft.rfft(noise(n, seed))
+    bins = np.fft.rfft(noise(n, seed))
     f = np.fft.rfftfreq(n, 1.0 / RATE)
-    return np.fft.irfft(spec * gain_of_hz(f), n)
+    return np.fft.irfft(bins * gain_of_hz(f), n)

@@ -10,7 +10,7 @@ import wave
 
 import numpy as np
 
-from .audio_dsp import RATE, spectral
+from .audio_dsp import RATE, fft_filter
 
 CEILING_DB = -1.5   # sample peak aimed at before encoding
 LIMIT_DB = -1.1     # decoded peak that is still accepted; above it the file is encoded again quieter
@@ -33,7 +33,7 @@ def loudness_db(x):
     sounds does not pull the figure down, so short blips and long loops compare fairly."""
     if len(x) == 0:
         return -120.0
-    w = spectral(np.asarray(x, dtype=float), _weighting)
+    w = fft_filter(np.asarray(x, dtype=float), _weighting)
     blk = int(0.05 * RATE)
     hop = blk // 2
     if len(w) < blk:

@@ -30,10 +30,10 @@ def resample(x, rate):
     pad = 1024
     y = np.concatenate([np.zeros(pad), x, np.zeros(pad)])
     m = int(round(len(y) * d.RATE / rate))
-    spec = np.fft.rfft(y)
+    bins = np.fft.rfft(y)
     out = np.zeros(m // 2 + 1, dtype=complex)
-    k = min(len(spec), len(out))
-    out[:k] = spec[:k]
+    k = min(len(bins), len(out))
+    out[:k] = bins[:k]
     z = np.fft.irfft(out, m) * (m / len(y))
     p = int(round(pad * d.RATE / rate))
     return z[p:m - p]
