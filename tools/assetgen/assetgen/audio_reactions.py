@@ -30,40 +30,51 @@ def _call(animal, s, pitch=1.0):
 def _feet(animal, s):
     kind = ANIMALS[animal][2]
     if kind == "stomp":
-        return _mix(1.3, (fx.stomp(s, 45, 0.5), 0.0, 1.0), (fx.stomp(s + 1, 50, 0.5), 0.4, 1.0),
-                    (an.trumpet_call(s, 1.1), 0.6, 0.4))
+        return _mix(1.2, (fx.stomp(s, 45, 0.5), 0.0, 1.0), (fx.stomp(s + 1, 50, 0.5), 0.35, 1.0),
+                    (an.trumpet_call(s, 1.1), 0.5, 0.4))
     if kind == "hop":
-        return an.hop(s, 1.4 if animal == "rabbit" else 1.0, 3)
+        return an.hop(s, 1.4 if animal == "rabbit" else 1.0, 2)
     if kind == "drum":
-        return _mix(1.4, *[(fx.stomp(s + i, 110, 0.2), 0.15 * i, 0.9) for i in range(4)],
-                    (an.ooh_aah(s, 1.1), 0.6, 0.6))
+        return _mix(1.2, *[(fx.stomp(s + i, 110, 0.2), 0.12 * i, 0.9) for i in range(4)],
+                    (an.chatter(s, 1.0), 0.45, 0.6))
     if kind == "paw":
         return _mix(1.2, (fx.stomp(s, 80, 0.25), 0.0, 0.8), (an.grunt(s, 0.9), 0.25, 1.0))
     if kind == "talk":
         return _mix(1.2, (an.parrot_talk(s, 1.0, "Pretty bird!"), 0.0, 1.0))
     if kind == "clop":
-        return _mix(1.2, *[(fx.wood(s + i, 500 + 150 * (i % 2), 0.15), 0.22 * i, 1.0) for i in range(4)])
+        return _mix(1.2, *[(fx.wood(s + i, 500 + 150 * (i % 2), 0.15), 0.2 * i, 1.0) for i in range(4)],
+                    (an.bleat(s, 1.1), 0.6, 0.4))
     return fx.splash(s, 0.8)
 
 
+# The reaction animations last 1.0-1.1 s and the idle loop comes back when they end: a reaction's
+# sound ends with them, fading over its last quarter second.
+REACTION_SECONDS = 1.2
+
+
 def reaction(s, animal, action):
+    x = _reaction(s, animal, action)
+    return d.fade(x[:d.n_of(REACTION_SECONDS)], 0.0, 0.25)
+
+
+def _reaction(s, animal, action):
     body = ANIMALS[animal][1]
     if action == "head_tap":
-        return _mix(1.9, (fx.bloop(s, 500, 900, 0.12), 0.0, 0.4), (_call(animal, s), 0.1, 1.0))
+        return _mix(1.2, (fx.bloop(s, 500, 900, 0.12), 0.0, 0.4), (_call(animal, s), 0.05, 1.0))
     if action == "body_tap":
-        return _mix(1.8, (fx.boing(s, 260, 0.3, 0.3), 0.0, 0.4), (body(s), 0.15, 1.0))
+        return _mix(1.2, (fx.boing(s, 260, 0.3, 0.3), 0.0, 0.4), (body(s), 0.1, 1.0))
     if action == "leg_tap":
         return _feet(animal, s)
     if action in ("left_swipe", "right_swipe"):
         f0, f1 = (3500, 500) if action == "left_swipe" else (500, 3500)
-        return _mix(1.6, (fx.whoosh(s, f0, f1, 0.45), 0.0, 1.0),
-                    (_call(animal, s + 1, 1.1 if action == "right_swipe" else 0.92), 0.35, 0.8))
+        return _mix(1.2, (fx.whoosh(s, f0, f1, 0.4), 0.0, 1.0),
+                    (_call(animal, s + 1, 1.1 if action == "right_swipe" else 0.92), 0.25, 0.8))
     if action == "top_swipe":
-        return _mix(1.8, (fx.whoosh(s, 400, 5000, 0.5), 0.0, 0.9), (fx.blip(s, 400, 1400, 0.35, "tri", 0.2), 0.0, 0.4),
-                    (_call(animal, s + 2, 1.2), 0.4, 0.8))
+        return _mix(1.2, (fx.whoosh(s, 400, 5000, 0.45), 0.0, 0.9), (fx.blip(s, 400, 1400, 0.35, "tri", 0.2), 0.0, 0.4),
+                    (_call(animal, s + 2, 1.2), 0.3, 0.8))
     if action == "down_swipe":
-        return _mix(1.8, (fx.whoosh(s, 4000, 300, 0.45), 0.0, 0.9), (fx.stomp(s, 55, 0.4), 0.42, 0.9),
-                    (_call(animal, s + 3, 0.85), 0.6, 0.7))
+        return _mix(1.2, (fx.whoosh(s, 4000, 300, 0.4), 0.0, 0.9), (fx.stomp(s, 55, 0.4), 0.38, 0.9),
+                    (_call(animal, s + 3, 0.85), 0.45, 0.7))
     raise ValueError(action)
 
 
