@@ -117,7 +117,7 @@ def tune(instrument, seconds, seed):
     if instrument == "drum":
         buf = render([("drum", drum_groove(bars, spb), 1.0)], n, spb, seed)
     else:
-        root = ins.BASE[instrument]
+        root = max(ins.BASE[instrument], 48)  # the bass guitar's tune sits an octave up, its bass below
         accomp = "harp" if instrument in ("flute", "saxophone", "trumpet", "violin") else None
         parts = arrangement(instrument, bars, spb, root, seed, accomp=accomp,
                             chords=instrument != "electric_guitar")
