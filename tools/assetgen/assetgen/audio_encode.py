@@ -14,7 +14,7 @@ from .audio_dsp import RATE, fft_filter
 
 CEILING_DB = -1.5   # sample peak aimed at before encoding
 LIMIT_DB = -1.1     # decoded peak that is still accepted; above it the file is encoded again quieter
-LAME = ["lame", "--quiet", "--noreplaygain", "-m", "m", "-V", "4", "-q", "2"]
+LAME = ["lame", "--quiet", "--noreplaygain", "-m", "m", "-V", "2"]
 
 
 def db(x):
