@@ -343,3 +343,31 @@ TEST_F(AssetSkeletons, QueuedAnimationsJoinWithoutAJump) {
         EXPECT_TRUE(samePicture(end, drawn(*node), 2.f));
     }
 }
+
+// A blended full-screen picture costs a software renderer a whole frame's time; the full-screen
+// skies must reach the renderer as opaque triangles.
+TEST_F(AssetSkeletons, FullScreenBackgroundsDrawWithoutBlending) {
+    for (const Entry& e : list) {
+        if (e.name != "bg" && e.name != "splash_screen") continue;
+        for (const std::string& skin : skinsOf(e)) {
+            SCOPED_TRACE(e.name + " skin " + skin);
+            SkeletonNode* node = load(e.name);
+            ASSERT_TRUE(node && node->isLoaded());
+            pose(*node, skin, nullptr, 0);
+            engine::RecordingRenderer renderer;
+            renderer.beginFrame(engine::Size(kCanvasW, kCanvasH), engine::Color4B::BLACK);
+            node->draw(renderer, engine::AffineTransform::IDENTITY, engine::Color4B::WHITE);
+            renderer.endFrame();
+            ASSERT_FALSE(renderer.commands().empty());
+            const auto& first = renderer.commands().front();
+            EXPECT_EQ(first.blend, engine::BlendMode::Opaque);
+            Box covered;
+            for (std::size_t i = 0; i < first.vertexCount; ++i) {
+                const engine::Vertex& v = renderer.vertices()[first.firstVertex + i];
+                covered.add(v.x, v.y);
+            }
+            EXPECT_TRUE(covered.x0 <= 0 && covered.y0 <= 0 && covered.x1 >= kCanvasW && covered.y1 >= kCanvasH)
+                << describe(covered);
+        }
+    }
+}

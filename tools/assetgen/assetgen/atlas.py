@@ -40,19 +40,31 @@ def pack(images, max_size=MAX_PAGE):
     return pages, width
 
 
+def _opaque(img):
+    return img.mode == "RGB" or img.getchannel("A").getextrema()[0] == 255
+
+
 def build(base_name, images):
-    """Returns (atlas_text, [(page_file_name, page_image)])."""
-    pages, width = pack(images)
+    """Returns (atlas_text, [(page_file_name, page_image)]).
+    Pictures without any transparent pixel get pages of their own, opaque throughout, so that the
+    renderer can draw them (full-screen skies, backdrops) without blending."""
+    groups = [{n: im for n, im in images.items() if not _opaque(im)},
+              {n: im for n, im in images.items() if _opaque(im)}]
     text, out = [], []
-    for i, regions in enumerate(pages):
-        page_name = f"{base_name}.png" if i == 0 else f"{base_name}{i + 1}.png"
-        height = _next_pow2(max(y + h for _, _, y, _, h in regions) + PAD)
-        page = Image.new("RGBA", (width, height), (0, 0, 0, 0))
-        text += ([""] if i else []) + [page_name, f"size: {width},{height}", "format: RGBA8888", "filter: Linear,Linear",
-                 "repeat: none"]
-        for name, x, y, w, h in sorted(regions, key=lambda r: r[0]):
-            page.paste(images[name], (x, y))
-            text += [name, "  rotate: false", f"  xy: {x}, {y}", f"  size: {w}, {h}", f"  orig: {w}, {h}",
-                     "  offset: 0, 0", "  index: -1"]
-        out.append((page_name, page))
+    for opaque, group in enumerate(groups):
+        if not group:
+            continue
+        pages, width = pack(group)
+        for regions in pages:
+            i = len(out)
+            page_name = f"{base_name}.png" if i == 0 else f"{base_name}{i + 1}.png"
+            height = _next_pow2(max(y + h for _, _, y, _, h in regions) + PAD)
+            page = Image.new("RGBA", (width, height), (0, 0, 0, 255 if opaque else 0))
+            text += ([""] if i else []) + [page_name, f"size: {width},{height}", "format: RGBA8888",
+                                           "filter: Linear,Linear", "repeat: none"]
+            for name, x, y, w, h in sorted(regions, key=lambda r: r[0]):
+                page.paste(group[name].convert("RGBA"), (x, y))
+                text += [name, "  rotate: false", f"  xy: {x}, {y}", f"  size: {w}, {h}", f"  orig: {w}, {h}",
+                         "  offset: 0, 0", "  index: -1"]
+            out.append((page_name, page))
     return "\n".join(text) + "\n", out

@@ -93,5 +93,10 @@ def run(out, module, jobs, items, work):
 def _store(out, st, key, h, files):
     for rel, data in files.items():
         write(out, rel, data)
+    # Files this key made last time and makes no more (e.g. an atlas page fewer).
+    old = st.data.get(key, {}).get("files", {})
+    for rel in old if isinstance(old, dict) else []:
+        if rel not in files:
+            (pathlib.Path(out) / rel).unlink(missing_ok=True)
     st.record(key, h, files)
     st.save()

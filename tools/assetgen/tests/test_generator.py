@@ -15,6 +15,14 @@ def make(key):
     return {f"out/{key}.bin": key.encode() * 3}
 
 
+def make_fewer(key):
+    return {f"out/{key}.bin": b"x"}
+
+
+def make_more(key):
+    return {f"out/{key}.bin": b"x", f"out/{key}.extra": b"y"}
+
+
 class Stamps(unittest.TestCase):
     def test_only_what_changed_or_was_damaged_is_made_again(self):
         with tempfile.TemporaryDirectory() as tmp:
@@ -39,6 +47,18 @@ class Stamps(unittest.TestCase):
                     self.assertEqual((built, total), (len(expected), len(items)))
                     for key in items:
                         self.assertEqual((out / f"out/{key}.bin").read_bytes(), key.encode() * 3)
+
+    def test_a_file_a_key_no_longer_makes_is_removed_and_nothing_else(self):
+        with tempfile.TemporaryDirectory() as tmp:
+            out = pathlib.Path(tmp)
+            (out / "out").mkdir()
+            (out / "out/foreign.txt").write_bytes(b"not ours")
+            stamps.run(out, "test", 1, {"a": "1"}, make_more)
+            self.assertTrue((out / "out/a.extra").is_file())
+            stamps.run(out, "test", 1, {"a": "2"}, make_fewer)
+            self.assertFalse((out / "out/a.extra").exists())
+            self.assertTrue((out / "out/a.bin").is_file())
+            self.assertTrue((out / "out/foreign.txt").is_file())
 
     def test_a_pool_writes_the_same_bytes(self):
         with tempfile.TemporaryDirectory() as one, tempfile.TemporaryDirectory() as two:
