@@ -9,7 +9,9 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <set>
 #include <string>
@@ -135,6 +137,28 @@ double pitchHz(const std::vector<float>& x) {
     return 0;
 }
 
+
+// Channel mode and sample rate from the first MPEG audio frame header of a file (after an ID3v2
+// tag, if any). mono: channel mode 3; rate in Hz, 0 when no frame header is found.
+bool frameHeader(const std::string& path, bool& mono, int& rate) {
+    std::ifstream in(path, std::ios::binary);
+    std::vector<unsigned char> b((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::size_t i = 0;
+    if (b.size() >= 10 && b[0] == 'I' && b[1] == 'D' && b[2] == '3')
+        i = 10 + ((std::size_t(b[6]) << 21) | (std::size_t(b[7]) << 14) | (std::size_t(b[8]) << 7) | b[9]);
+    for (; i + 4 <= b.size(); ++i) {
+        if (b[i] != 0xFF || (b[i + 1] & 0xE0) != 0xE0) continue;
+        const int version = (b[i + 1] >> 3) & 3;  // 3: MPEG-1, 2: MPEG-2, 0: MPEG-2.5
+        const int rateIndex = (b[i + 2] >> 2) & 3;
+        if (version == 1 || rateIndex == 3) continue;
+        const int base[3] = {44100, 48000, 32000};
+        rate = base[rateIndex] / (version == 3 ? 1 : version == 2 ? 2 : 4);
+        mono = ((b[i + 3] >> 6) & 3) == 3;
+        return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 TEST_F(AssetSounds, EveryInventorySoundDecodesWithASensibleLengthLevelAndPeak) {
@@ -149,8 +173,15 @@ TEST_F(AssetSounds, EveryInventorySoundDecodesWithASensibleLengthLevelAndPeak) {
     std::map<std::size_t, std::string> seen;  // hash of the decoded samples -> first file with them
     for (const std::string& name : files) {
         SCOPED_TRACE(name);
+        const std::string path = testsupport::Harness::assetDir() + "/" + name;
+        // mono, at the device's rate (so the mixer converts nothing and the length stays exact)
+        bool mono = false;
+        int rate = 0;
+        ASSERT_TRUE(frameHeader(path, mono, rate)) << "no MPEG audio frame";
+        EXPECT_TRUE(mono);
+        EXPECT_EQ(rate, kRate);
         Decoded d;
-        ASSERT_TRUE(decode(testsupport::Harness::assetDir() + "/" + name, d)) << Mix_GetError();
+        ASSERT_TRUE(decode(path, d)) << Mix_GetError();
 
         EXPECT_GE(d.seconds(), loops.count(name) ? 0.9 : 0.08);
         EXPECT_LE(d.seconds(), 20.0);
