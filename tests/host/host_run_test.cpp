@@ -13,9 +13,12 @@
 
 #include "HostRun.h"
 #include "SceneProbe.h"
+#include "engine/EventDispatcher.h"
+#include "engine/EventListener.h"
 #include "engine/FileUtils.h"
 #include "engine/Layer.h"
 #include "engine/Scene.h"
+#include "engine/Touch.h"
 #include "shell/SkeletonLoading.h"
 #include "skeleton/SkeletonNode.h"
 #include "support/Harness.h"
@@ -250,8 +253,8 @@ TEST_F(HostRunTest, ScriptedViewerRunLogsStepsAndSavesScreenshots) {
     EXPECT_EQ(lines, (std::vector<int>{1, 2, 3, 4, 5}));
 }
 
-// tap-slot and tap-bone find skeleton nodes anywhere in the running scene, moved and scaled by their
-// parents, and hit the middle of what the slot shows.
+// tap-slot and tap-bone (the host's and the harness's) find skeleton nodes anywhere in the running
+// scene, moved and scaled by their parents, and hit the middle of what the slot shows.
 TEST(SceneProbe, PartCentresAreInWindowPointsForNestedNodes) {
     testsupport::Harness harness(engine::Size(400, 400));
     const std::string dir = harness.writableDir();
@@ -306,4 +309,22 @@ TEST(SceneProbe, PartCentresAreInWindowPointsForNestedNodes) {
         }
     }
     EXPECT_EQ(host::runningScreenClass(), "engine::Layer");
+
+    // The harness taps the same points.
+    std::vector<engine::Vec2> began;
+    auto* listener = engine::EventListenerTouchOneByOne::create();
+    listener->onTouchBegan = [&](engine::Touch* t, engine::Event*) {
+        began.push_back(t->getLocation());
+        return true;
+    };
+    harness.director().getEventDispatcher()->addEventListenerWithFixedPriority(listener, -1);
+    EXPECT_TRUE(harness.tapSlot(*fig, "diamond"));
+    EXPECT_TRUE(harness.tapBone(*fig, "root"));
+    EXPECT_FALSE(harness.tapSlot(*fig, "empty"));
+    EXPECT_FALSE(harness.tapBone(*fig, "tail"));
+    ASSERT_EQ(began.size(), 2u);
+    EXPECT_NEAR(began[0].x, 120.f, 0.01f);
+    EXPECT_NEAR(began[1].x, 200.f, 0.01f);
+    EXPECT_NEAR(began[1].y, 150.f, 0.01f);
+    harness.director().getEventDispatcher()->removeEventListener(listener);
 }

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "SceneProbe.h"
 #include "engine/Clock.h"
 #include "engine/Event.h"
 #include "engine/FontFallbackList.h"
@@ -71,6 +72,22 @@ void Harness::tap(float x, float y) {
     frame();
     touchUp(x, y);
     frame();
+}
+
+bool Harness::tapSlot(const skeleton::SkeletonNode& node, const std::string& slot) {
+    Vec2 at;
+    std::string why;
+    if (!host::slotCentreInWindow(node, slot, at, why)) return false;
+    tap(at.x, at.y);
+    return true;
+}
+
+bool Harness::tapBone(const skeleton::SkeletonNode& node, const std::string& bone) {
+    Vec2 at;
+    std::string why;
+    if (!host::boneCentreInWindow(node, bone, at, why)) return false;
+    tap(at.x, at.y);
+    return true;
 }
 
 void Harness::key(int code, bool pressed) { view_->handleKey(code, pressed); }

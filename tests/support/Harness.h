@@ -1,8 +1,8 @@
 #pragma once
 // The headless harness: a virtual window of a chosen size, a recording
 // renderer, a virtual clock stepped with the frames, a temporary writable
-// directory, the generated fallback fonts and helpers to step time, touch, press keys and look at the
-// scene stack, the running screen and the log. One harness at a time; its
+// directory, the generated fallback fonts and helpers to step time, touch, tap skeleton parts, press
+// keys and look at the scene stack, the running screen and the log. One harness at a time; its
 // destructor returns the engine to its first state.
 #include <string>
 #include <vector>
@@ -11,6 +11,10 @@
 #include "engine/GLView.h"
 #include "engine/Renderer.h"
 #include "engine/Scene.h"
+
+namespace skeleton {
+class SkeletonNode;
+}
 
 namespace testsupport {
 
@@ -40,6 +44,10 @@ public:
     void touchUp(float x, float y, int id = 0);
     // Down, one frame, up, one frame.
     void tap(float x, float y);
+    // A tap on the middle of what a slot of the node shows, or of the first slot on the bone that
+    // shows something (as the host's tap-slot and tap-bone do); false, touching nothing, without one.
+    bool tapSlot(const skeleton::SkeletonNode& node, const std::string& slot);
+    bool tapBone(const skeleton::SkeletonNode& node, const std::string& bone);
     // The back key: pressed, then released.
     void pressBack();
     void key(int code, bool pressed);
