@@ -103,6 +103,18 @@ bool boneCentreInWindow(const skeleton::SkeletonNode& node, const std::string& b
     return false;
 }
 
+std::vector<std::string> slotsAt(const skeleton::SkeletonNode& node, const engine::Vec2& windowPoint) {
+    std::vector<std::string> names;
+    if (!node.getSkeleton()) return names;
+    const engine::Vec2 p = node.convertToNodeSpace(windowPoint);
+    const auto& order = node.getSkeleton()->getDrawOrder();
+    for (auto it = order.rbegin(); it != order.rend(); ++it) {
+        engine::Rect box;
+        if (slotBox(**it, box) && box.containsPoint(p)) names.push_back((*it)->getName());
+    }
+    return names;
+}
+
 bool partCentre(const std::string& skeletonName, const std::string& part, bool isBone, engine::Vec2& out,
                 std::string& why) {
     const std::string base = skeletonBaseName(skeletonName);

@@ -34,6 +34,9 @@ bool slotCentreInWindow(const skeleton::SkeletonNode& node, const std::string& s
 bool boneCentreInWindow(const skeleton::SkeletonNode& node, const std::string& bone, engine::Vec2& out,
                         std::string& why);
 
+// Names of the slots whose shown box holds a window point, the one drawn last first.
+std::vector<std::string> slotsAt(const skeleton::SkeletonNode& node, const engine::Vec2& windowPoint);
+
 // Searches shownScene() for a node from `skeletonName` that has the part (slot or bone).
 bool partCentre(const std::string& skeletonName, const std::string& part, bool isBone, engine::Vec2& out,
                 std::string& why);

@@ -1,10 +1,14 @@
 #include "SkeletonViewer.h"
 
+#include "SceneProbe.h"
 #include "SkeletonFiles.h"
 #include "engine/Director.h"
+#include "engine/EventDispatcher.h"
+#include "engine/EventListener.h"
 #include "engine/Layer.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
+#include "engine/Touch.h"
 #include "skeleton/Animation.h"
 #include "skeleton/SkeletonNode.h"
 
@@ -59,6 +63,17 @@ bool SkeletonViewer::applicationDidFinishLaunching() {
     const engine::Rect box = node->getBoundingBox();
     node->setPosition(win.width / 2 - (box.origin.x + box.size.width / 2),
                       win.height / 2 - (box.origin.y + box.size.height / 2));
+
+    // A click names the slots under the finger: asset authors find their parts this way.
+    auto* clicks = engine::EventListenerTouchOneByOne::create();
+    clicks->onTouchBegan = [node](engine::Touch* touch, engine::Event*) {
+        const engine::Vec2 at = touch->getLocation();
+        std::string list;
+        for (const std::string& slot : slotsAt(*node, at)) list += (list.empty() ? "" : ", ") + slot;
+        engine::log("SkeletonViewer: at %.0f, %.0f: %s", at.x, at.y, list.empty() ? "no slot" : list.c_str());
+        return false;
+    };
+    director->getEventDispatcher()->addEventListenerWithSceneGraphPriority(clicks, node);
 
     engine::Scene* scene = engine::Scene::create();
     scene->addChild(engine::LayerColor::create(kBackground, win.width, win.height));

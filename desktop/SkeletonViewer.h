@@ -1,7 +1,8 @@
 #pragma once
 // --view-skeleton: an application that shows one skeleton, centred in the
 // window at the game's GUI scale (window width / 800), with an optional skin
-// and animation. It stands in for the game until the game's start-up exists.
+// and animation; a click logs the slots under the finger. It stands in for
+// the game until the game's start-up exists.
 #include <string>
 
 #include "engine/Application.h"

@@ -309,6 +309,10 @@ TEST(SceneProbe, PartCentresAreInWindowPointsForNestedNodes) {
         }
     }
     EXPECT_EQ(host::runningScreenClass(), "engine::Layer");
+    // Window (200, 150) is the glow's middle; (120, 150) the diamond's, with the glow beside it.
+    EXPECT_EQ(host::slotsAt(*fig, engine::Vec2(200, 150)), (std::vector<std::string>{"glow"}));
+    EXPECT_EQ(host::slotsAt(*fig, engine::Vec2(120, 150)), (std::vector<std::string>{"diamond"}));
+    EXPECT_TRUE(host::slotsAt(*fig, engine::Vec2(380, 380)).empty());
 
     // The harness taps the same points.
     std::vector<engine::Vec2> began;
