@@ -39,7 +39,17 @@ def _emoji_raw(ch):
     box = im.getbbox()
     if box is None:
         raise ValueError(f"no glyph for {ch!r}")
-    return im.crop(box)
+    return _unpremultiply(im.crop(box))
+
+
+def _unpremultiply(im):
+    """Drawing the colour glyph onto transparent black leaves its edge pixels darkened by their own
+    alpha, which shows as a grey dotted rim once the glyph is scaled up; divide the alpha back out."""
+    import numpy as np
+    px = np.asarray(im, dtype=np.float32).copy()
+    a = px[..., 3:4]
+    px[..., :3] = np.where(a > 0, np.clip(px[..., :3] * 255.0 / np.maximum(a, 1.0), 0, 255), 0)
+    return Image.fromarray(np.rint(px).astype(np.uint8), "RGBA")
 
 
 def emoji(ch, size, flip=False):

@@ -444,15 +444,25 @@ FRAME_WINDOW = (60, 190, 740, 1260)
 
 
 def character_screen_bg():
+    """The call frame around the character's window, as four opaque bars: a full-screen picture
+    with a hole would have to be blended over the whole screen every frame."""
     sk = Skeleton("character_screen_bg")
     sk.skin("boy")
-    c = art.Canvas(800, 1600, bg="#3a6fe0", ss=2)
     wx0, wy0, wx1, wy1 = FRAME_WINDOW
-    c.rect((wx0, 1600 - wy1, wx1, 1600 - wy0), (0, 0, 0, 0), radius=60)
-    c.rect((wx0 - 10, 1590 - wy1, wx1 + 10, 1610 - wy0), None, radius=70, outline="#ffffff", width=10)
+    c = art.Canvas(800, 1600, bg="#3a6fe0", ss=2)
+    c.rect((wx0 - 12, 1588 - wy1, wx1 + 12, 1612 - wy0), "#ffffff")
+    c.rect((wx0, 1600 - wy1, wx1, 1600 - wy0), "#3a6fe0")
     c.rect((330, 1440, 470, 1460), "#2a4fa8", radius=10)
     img = c.done()
-    part(sk, "frame", img, 400, 800, skin="boy")
+    img.putalpha(255)
+    bars = {  # slot: PIL crop box (y down)
+        "frame_top": (0, 0, 800, 1600 - wy1),
+        "frame_bottom": (0, 1600 - wy0, 800, 1600),
+        "frame_left": (0, 1600 - wy1, wx0, 1600 - wy0),
+        "frame_right": (wx1, 1600 - wy1, 800, 1600 - wy0),
+    }
+    for slot, (x0, y0, x1, y1) in bars.items():
+        part(sk, slot, img.crop((x0, y0, x1, y1)), (x0 + x1) / 2, 1600 - (y0 + y1) / 2, skin="boy")
     part(sk, "calling_bg", _big_button("#ff3b3b", "\U0001F4DE", 135, 190), 400, 170)
     return sk
 
