@@ -93,7 +93,7 @@ def _message_words(n):
     return MESSAGE_TEXTS[n - 1][0]
 
 
-def recipe(path, tunes_table, looping):
+def recipe(path, tunes_table):
     """(maker, args, loudness class) for an inventory path such as "sound/home/button_tap.mp3"."""
     if path in tunes_table:
         return "tune", [path.rsplit("/", 1)[1][:-4], float(tunes_table[path])], "fx"

@@ -74,7 +74,7 @@ def _loop(secs, *events):
     return scr._cycle(secs, *events)
 
 
-def _laugh(seed, base=420, count=4, secs=2.0, v="en+f4"):
+def _laugh(seed, base=420, count=4, secs=2.0):
     ha = [animals.call(seed + i, 0.13, [(0, base * (1.1 - 0.05 * i)), (1, base * (0.95 - 0.05 * i))],
                        [(0, "a"), (1, "a")], breath=0.4, attack=0.01, release=0.04) for i in range(count)]
     return _loop(secs, *[(h, 0.17 * i, 1.0) for i, h in enumerate(ha)])

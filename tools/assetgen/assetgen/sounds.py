@@ -30,7 +30,7 @@ def plan(inventory):
     tunes = sec.get("tunes", {})
     out = {}
     for path in sec["files"]:
-        maker, args, cls = recipes.recipe(path, tunes, looping)
+        maker, args, cls = recipes.recipe(path, tunes)
         out[path] = (maker, args, cls, path in looping)
     return out
 
