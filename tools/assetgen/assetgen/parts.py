@@ -35,3 +35,21 @@ def sparkle(size, color="#fff7a8"):
     c = art.Canvas(size, size)
     c.star(size / 2, size / 2, size / 2 - 1, color, points=4, inner=0.3)
     return c.done()
+
+
+def rounded_panel(sk, slot, img, x=0, y=0, parent="root", bone=None, band=None, skin="default"):
+    """A big rounded panel as three slots on one bone: the opaque middle rows (drawn without
+    blending, as they hide what is under them) under `slot`, the rows with the rounded corners
+    under slot + "_top" and slot + "_bottom". Pictures that are not opaque in the middle stay whole."""
+    band = band or img.height // 8
+    middle = img.crop((0, band, img.width, img.height - band))
+    if middle.getchannel("A").getextrema()[0] < 255:
+        return part(sk, slot, img, x, y, parent=parent, bone=bone, skin=skin)
+    if bone is None:
+        bone = sk.bone(slot, parent, x, y)
+        x = y = 0
+    h = img.height
+    part(sk, slot + "_top", img.crop((0, 0, img.width, band)), x, y + (h - band) / 2, bone=bone, skin=skin)
+    part(sk, slot, middle, x, y, bone=bone, skin=skin)
+    part(sk, slot + "_bottom", img.crop((0, h - band, img.width, h)), x, y - (h - band) / 2, bone=bone, skin=skin)
+    return bone

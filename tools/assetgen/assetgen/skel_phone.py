@@ -3,7 +3,7 @@ from PIL import Image
 
 from . import art, motion as mo
 from .cast import CHARACTERS, HABITATS, INSTRUMENTS, PASTELS
-from .parts import disc_icon, glow, part, sparkle
+from .parts import disc_icon, glow, part, rounded_panel, sparkle
 from .spine import Skeleton
 
 E = art.emoji
@@ -165,7 +165,7 @@ def home_screen():
     c = art.Canvas(540, 880)
     c.rect((0, 0, 540, 880), "#2b2f3a", radius=70).rect((24, 70, 516, 810), "#eaf6ff", radius=30)
     c.rect((220, 26, 320, 42), "#555b6a", radius=8).circle(270, 846, 20, "#555b6a")
-    part(sk, "phone_body", c.done(), bone="phone")
+    rounded_panel(sk, "phone_body", c.done(), bone="phone")
     for prefix, bone, ch, col, x, y in HOME_GROUPS:
         sk.bone(bone, "phone", x, y)
         part(sk, prefix + "4", glow(220, col, 140), bone=bone)
@@ -362,8 +362,8 @@ def calling_screen():
     sk = Skeleton("calling_screen")
     # Deep enough for the screen's white number and missed-call labels to read on it.
     c = art.Canvas(720, 1220)
-    c.rect((0, 0, 720, 1220), (46, 98, 190, 225), radius=60, outline="#ffffff", width=8)
-    part(sk, "card", c.done(), 400, 820)
+    c.rect((0, 0, 720, 1220), (46, 98, 190), radius=60, outline="#ffffff", width=8)
+    rounded_panel(sk, "card", c.done(), 400, 820)
     sk.bone("avatar", "root", 400, 1280)
     for r in ("ring1", "ring2"):
         sk.bone(r, "avatar")
