@@ -85,6 +85,8 @@ bool HostRun::setUpFiles(std::string& why) {
     if (!options_.script.empty()) {
         Script script;
         if (!loadScript(options_.script, script, why)) return false;
+        for (const ScriptCommand& c : script.commands)
+            if (c.kind == ScriptCommand::Kind::Screenshot) scriptScreenshots_ = true;
         script_ = std::make_unique<ScriptRunner>(std::move(script), *this);
     }
     if (!options_.eventLog.empty()) {
@@ -114,8 +116,8 @@ bool HostRun::setUpView(std::string& why) {
             return false;
         }
         renderer_ = window_->renderer();
-        // Screenshots read the frame after it was shown.
-        renderer_->setKeepLastFrame(!options_.screenshot.empty() || script_);
+        // Screenshots read the frame after it was shown: copying every frame costs, so only when asked.
+        renderer_->setKeepLastFrame(!options_.screenshot.empty() || scriptScreenshots_);
         view_ = window_;
     }
     view_->retain();

@@ -70,6 +70,7 @@ private:
     engine::SdlRenderer* renderer_ = nullptr;
     std::unique_ptr<engine::Application> app_;
     double gameTime_ = 0.0;
+    bool scriptScreenshots_ = false;
     bool sdlStarted_ = false;
 };
 
