@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "EngineFixtureTest.h"
 #include "ResourceTestSupport.h"
 #include "engine/ClippingNode.h"
 #include "engine/FileUtils.h"
@@ -14,26 +15,9 @@ using Kind = RecordingRenderer::Command::Kind;
 
 namespace {
 
-class DrawingNodesTest : public ::testing::Test {
+class DrawingNodesTest : public restest::EngineFixtureTest {
 protected:
-    void SetUp() override {
-        saved_ = FileUtils::getInstance()->getSearchPaths();
-        FileUtils::getInstance()->setSearchPaths({std::string(TOYPHONE_FIXTURE_DIR) + "/engine"});
-    }
-    void TearDown() override {
-        AutoreleasePool::current().clear();
-        TextureCache::getInstance()->removeAllTextures();
-        FileUtils::getInstance()->setSearchPaths(saved_);
-    }
-    const RecordingRenderer& drawn(Node* node) {
-        renderer.beginFrame(Size(800, 600), Color4B::BLACK);
-        node->visit(renderer, AffineTransform::IDENTITY, Color4B::WHITE);
-        renderer.endFrame();
-        return renderer;
-    }
     const Vertex* quadOf(const RecordingRenderer::Command& c) { return &renderer.vertices()[c.firstVertex]; }
-    RecordingRenderer renderer;
-    std::vector<std::string> saved_;
 };
 
 void expectRect(const Rect& got, const Rect& want) {

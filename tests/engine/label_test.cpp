@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "EngineFixtureTest.h"
 #include "ResourceTestSupport.h"
 #include "engine/BitmapFont.h"
 #include "engine/FileUtils.h"
@@ -16,11 +17,11 @@ namespace {
 
 const char* kSans = "/usr/share/fonts/truetype/liberation/LiberationSans-Regular.ttf";
 
-class LabelTest : public ::testing::Test {
+class LabelTest : public restest::EngineFixtureTest {
 protected:
     void SetUp() override {
-        saved_ = FileUtils::getInstance()->getSearchPaths();
-        FileUtils::getInstance()->setSearchPaths({std::string(TOYPHONE_FIXTURE_DIR) + "/engine", temp.path});
+        EngineFixtureTest::SetUp();
+        FileUtils::getInstance()->setSearchPaths({fixtureDir(), temp.path});
         savedFallbacks_ = Label::getFallbackFonts();
         BitmapFont::clearCache();
     }
@@ -28,22 +29,13 @@ protected:
         AutoreleasePool::current().clear();
         Label::setFallbackFonts(savedFallbacks_);
         BitmapFont::clearCache();
-        TextureCache::getInstance()->removeAllTextures();
-        FileUtils::getInstance()->setSearchPaths(saved_);
-    }
-    const RecordingRenderer& drawn(Node* node) {
-        renderer.beginFrame(Size(800, 600), Color4B::BLACK);
-        node->visit(renderer, AffineTransform::IDENTITY, Color4B::WHITE);
-        renderer.endFrame();
-        return renderer;
+        EngineFixtureTest::TearDown();
     }
     float widthOf(const std::string& text, float size = 30) {
         return Label::createWithSystemFont(text, kSans, size)->getContentSize().width;
     }
 
     TempDir temp;
-    RecordingRenderer renderer;
-    std::vector<std::string> saved_;
     std::vector<std::string> savedFallbacks_;
 };
 

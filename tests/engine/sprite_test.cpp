@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "EngineFixtureTest.h"
 #include "ResourceTestSupport.h"
 #include "engine/FileUtils.h"
 #include "engine/Renderer.h"
@@ -11,27 +12,7 @@ using restest::LogCapture;
 
 namespace {
 
-class SpriteTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        saved_ = FileUtils::getInstance()->getSearchPaths();
-        FileUtils::getInstance()->setSearchPaths({std::string(TOYPHONE_FIXTURE_DIR) + "/engine"});
-        TextureCache::getInstance()->removeAllTextures();
-    }
-    void TearDown() override {
-        AutoreleasePool::current().clear();
-        TextureCache::getInstance()->removeAllTextures();
-        FileUtils::getInstance()->setSearchPaths(saved_);
-    }
-    const RecordingRenderer& drawn(Node* node) {
-        renderer.beginFrame(Size(800, 600), Color4B::BLACK);
-        node->visit(renderer, AffineTransform::IDENTITY, Color4B::WHITE);
-        renderer.endFrame();
-        return renderer;
-    }
-    RecordingRenderer renderer;
-    std::vector<std::string> saved_;
-};
+using SpriteTest = restest::EngineFixtureTest;
 
 void expectVertex(const Vertex& v, float x, float y, float u, float vv) {
     EXPECT_NEAR(v.x, x, 1e-3f);

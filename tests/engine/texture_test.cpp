@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "EngineFixtureTest.h"
 #include "ResourceTestSupport.h"
 #include "engine/FileUtils.h"
 #include "engine/Image.h"
@@ -13,20 +14,7 @@ using restest::LogCapture;
 
 namespace {
 
-class TextureCacheTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        saved_ = FileUtils::getInstance()->getSearchPaths();
-        FileUtils::getInstance()->setSearchPaths({std::string(TOYPHONE_FIXTURE_DIR) + "/engine"});
-        TextureCache::getInstance()->removeAllTextures();
-    }
-    void TearDown() override {
-        AutoreleasePool::current().clear();
-        TextureCache::getInstance()->removeAllTextures();
-        FileUtils::getInstance()->setSearchPaths(saved_);
-    }
-    std::vector<std::string> saved_;
-};
+using TextureCacheTest = restest::EngineFixtureTest;
 
 std::vector<uint8_t> pixel(const Image& image, int x, int y) {
     const auto& d = image.getData();
