@@ -1,5 +1,6 @@
 #include "skeleton/JsonFields.h"
 
+#include <cfloat>
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
@@ -29,8 +30,10 @@ const Json::Value& member(const Json::Value& object, const char* key) {
 bool toFloat(const Json::Value& v, float& out) {
     if (!v.isNumeric()) return false;
     const double d = v.asDouble();
-    out = std::isfinite(d) ? float(d) : 0.f;
-    return std::isfinite(d);
+    // Beyond the float range the narrowing would give infinity (or worse).
+    const bool fits = std::isfinite(d) && std::fabs(d) <= double(FLT_MAX);
+    out = fits ? float(d) : 0.f;
+    return fits;
 }
 
 bool toInt(const Json::Value& v, int& out) {

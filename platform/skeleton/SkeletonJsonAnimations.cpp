@@ -274,7 +274,7 @@ void JsonSkeletonReader::readDrawOrder(const std::string& anim, const Json::Valu
                 const Fields o(entry, problems_, what);
                 const std::string slot = o.string("slot", "");
                 const int index = data_->findSlotIndex(slot);
-                const int to = index + o.integer("offset", 0);
+                const long long to = (long long)index + o.integer("offset", 0);  // a wild offset must not wrap
                 if (index < 0 || placed[std::size_t(index)] || to < 0 || to >= slotCount || order[std::size_t(to)] >= 0) {
                     problems_.report("%s: offset of slot '%s' ignored", what.c_str(), slot.c_str());
                     continue;

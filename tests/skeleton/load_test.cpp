@@ -249,6 +249,19 @@ TEST(SkeletonLoad, BadInputIsLoggedOnceAndReadAsFarAsItGoes) {
          R"({"bones": [{"name": "root"}], "animations": {"a": {"bones": {
              "root": {"translate": [{"time": 0, "x": 1, "curve": "wobbly"}, {"time": 1, "x": 3}]}}}}})",
          "'curve' should be", [](const SkeletonData* d) { EXPECT_NE(d->findAnimation("a"), nullptr); }},
+        {"draw order offset past the integers",
+         R"({"bones": [{"name": "root"}], "slots": [{"name": "a", "bone": "root"}, {"name": "b", "bone": "root"}],
+             "animations": {"a": {"drawOrder": [{"time": 0, "offsets": [{"slot": "b", "offset": 2147483647}]}]}}})",
+         "offset of slot 'b' ignored", [](const SkeletonData* d) {
+             Skeleton skeleton(*d);
+             d->findAnimation("a")->apply(skeleton, -1, 0, false, nullptr);
+             EXPECT_EQ(skeleton.getDrawOrder()[1]->getName(), "b");
+         }},
+        {"number too large for a float", R"({"bones": [{"name": "root", "x": 1e300, "y": 3}]})",
+         "bone 'root': 'x' should be a finite number", [](const SkeletonData* d) {
+             EXPECT_FLOAT_EQ(d->bones[0].x, 0);
+             EXPECT_FLOAT_EQ(d->bones[0].y, 3);
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
