@@ -199,16 +199,9 @@ void SkeletonNode::draw(engine::Renderer& renderer, const engine::AffineTransfor
                 triangleCount = 6;
                 break;
             }
-            case AttachmentType::Mesh: {
-                const auto* m = static_cast<const MeshAttachment*>(attachment);
-                part = &m->part;
-                uvs = m->uvs.data();
-                triangles = m->triangles.data();
-                triangleCount = m->triangles.size();
-                break;
-            }
+            case AttachmentType::Mesh:
             case AttachmentType::SkinnedMesh: {
-                const auto* m = static_cast<const SkinnedMeshAttachment*>(attachment);
+                const auto* m = static_cast<const MeshBase*>(attachment);
                 part = &m->part;
                 uvs = m->uvs.data();
                 triangles = m->triangles.data();
