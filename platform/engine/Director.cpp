@@ -68,16 +68,7 @@ void Director::replaceScene(Scene* scene) {
     setNext(scene, true);
 }
 
-void Director::popScene() {
-    if (stack_.empty()) return;
-    stack_.back()->release();
-    stack_.pop_back();
-    if (stack_.empty()) {
-        end();
-        return;
-    }
-    setNext(stack_.back(), true);
-}
+void Director::popScene() { popScene(nullptr); }
 
 void Director::popScene(Scene* transition) {
     if (stack_.empty()) return;
