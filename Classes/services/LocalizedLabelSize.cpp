@@ -11,9 +11,12 @@
 namespace vx {
 namespace {
 
-std::string formatEnglish(const char* format, va_list args) {
+// The English text of `key` formatted with `args`; "unknown key" when there is none.
+std::string formatEnglish(const std::map<std::string, std::string>& strings, const char* key, va_list args) {
+    auto it = strings.find(key);
+    if (it == strings.end()) return "unknown key";
     char buffer[1024];
-    std::vsnprintf(buffer, sizeof buffer, format, args);
+    std::vsnprintf(buffer, sizeof buffer, it->second.c_str(), args);
     return buffer;
 }
 
@@ -41,14 +44,10 @@ engine::Size localized::getEnLabelSize(const char* fontFile, const char* key) {
 }
 
 engine::Size localized::getEnLabelSizeF(const char* fontFile, const char* key, ...) {
-    auto it = enStrings.find(key);
-    std::string text = "unknown key";
-    if (it != enStrings.end()) {
-        va_list args;
-        va_start(args, key);
-        text = formatEnglish(it->second.c_str(), args);
-        va_end(args);
-    }
+    va_list args;
+    va_start(args, key);
+    const std::string text = formatEnglish(enStrings, key, args);
+    va_end(args);
     return englishLabelSize(fontFile, text);
 }
 
@@ -65,14 +64,10 @@ void localized::scaleLabelToFitEng(engine::Label* label, const char* fontFile) {
 }
 
 void localized::scaleLabelToFitEngF(engine::Label* label, const char* fontFile, const char* key, ...) {
-    auto it = enStrings.find(key);
-    std::string text = "unknown key";
-    if (it != enStrings.end()) {
-        va_list args;
-        va_start(args, key);
-        text = formatEnglish(it->second.c_str(), args);
-        va_end(args);
-    }
+    va_list args;
+    va_start(args, key);
+    const std::string text = formatEnglish(enStrings, key, args);
+    va_end(args);
     const float english = englishLabelSize(fontFile, text).width;
     const float own = label->getContentSize().width;
     if (own <= 0.0f) {
