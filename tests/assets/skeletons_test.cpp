@@ -371,3 +371,23 @@ TEST_F(AssetSkeletons, FullScreenBackgroundsDrawWithoutBlending) {
         }
     }
 }
+
+// The missed-call screen scales its label by the world scale of the bone "missed_call" every
+// frame: through the loop the label must pulse, yet stay about its own size.
+TEST_F(AssetSkeletons, MissedCallLabelPulsesAtAboutItsSize) {
+    SkeletonNode* node = load("calling_screen");
+    ASSERT_TRUE(node && node->isLoaded());
+    const auto* anim = node->getSkeletonData()->findAnimation("missed_call");
+    ASSERT_NE(anim, nullptr);
+    float low = 1e9f, high = -1e9f;
+    for (int k = 0; k <= 40; ++k) {
+        pose(*node, "default", anim, anim->getDuration() * float(k) / 40);
+        const skeleton::Bone* bone = node->findBone("missed_call");
+        ASSERT_NE(bone, nullptr);
+        low = std::min(low, bone->worldScaleX);
+        high = std::max(high, bone->worldScaleX);
+    }
+    EXPECT_GE(low, 0.8f);
+    EXPECT_LE(high, 1.3f);
+    EXPECT_GE(high - low, 0.05f);
+}
