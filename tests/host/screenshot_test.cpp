@@ -3,6 +3,9 @@
 // skeleton region with an additive slot, and a slide-in transition caught in motion.
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+#include <SDL_image.h>
+
 #include <filesystem>
 #include <fstream>
 #include <vector>
@@ -179,4 +182,31 @@ TEST_F(ScreenshotTest, SlideInTransitionIsCaughtHalfWay) {
 
     harness.step(0.6f);
     expectAt(180, 100, kRed, "after");
+}
+
+TEST(HarnessScreenshot, SavesTheSceneAsItStands) {
+    testsupport::Harness harness(Size(40, 30));
+    Scene* scene = Scene::create();
+    scene->addChild(LayerColor::create(Color4B(0, 0, 255, 255)));
+    scene->addChild(LayerColor::create(Color4B(255, 0, 0, 255), 40, 10));  // the bottom third
+    harness.director().runWithScene(scene);
+    harness.frame();
+
+    const std::string path = harness.writableDir() + "shot.png";
+    ASSERT_TRUE(harness.saveScreenshot(path));
+    SDL_Surface* loaded = IMG_Load(path.c_str());
+    ASSERT_NE(loaded, nullptr) << IMG_GetError();
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(loaded);
+    ASSERT_NE(rgba, nullptr);
+    EXPECT_EQ(rgba->w, 40);
+    EXPECT_EQ(rgba->h, 30);
+    auto pixel = [&](int x, int y) {
+        const uint8_t* p = static_cast<const uint8_t*>(rgba->pixels) + y * rgba->pitch + x * 4;
+        return std::vector<int>{p[0], p[1], p[2]};
+    };
+    EXPECT_EQ(pixel(20, 5), (std::vector<int>{0, 0, 255})) << "top row first";
+    EXPECT_EQ(pixel(20, 25), (std::vector<int>{255, 0, 0}));
+    SDL_FreeSurface(rgba);
+    EXPECT_FALSE(harness.saveScreenshot(harness.writableDir() + "no/such/shot.png"));
 }

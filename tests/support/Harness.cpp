@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "SceneProbe.h"
+#include "backend/SdlRenderer.h"
 #include "engine/Clock.h"
 #include "engine/Event.h"
 #include "engine/FontFallbackList.h"
@@ -112,6 +113,16 @@ Node* Harness::runningScreen() const {
 std::string Harness::runningScreenName() const {
     Node* screen = runningScreen();
     return screen ? typeNameOf(*screen) : std::string();
+}
+
+bool Harness::saveScreenshot(const std::string& path) {
+    const Size size = director().getWinSize();
+    if (!screenshots_) screenshots_ = SdlRenderer::createSoftware(int(size.width), int(size.height));
+    if (!screenshots_) return false;
+    screenshots_->beginFrame(size, Color4B::BLACK);
+    if (Scene* scene = runningScene()) scene->visit(*screenshots_, AffineTransform::IDENTITY, Color4B::WHITE);
+    screenshots_->endFrame();
+    return screenshots_->saveScreenshot(path);
 }
 
 bool Harness::logContains(const std::string& part) const {

@@ -1,9 +1,11 @@
 #pragma once
 // The headless harness: a virtual window of a chosen size, a recording
 // renderer, a virtual clock stepped with the frames, a temporary writable
-// directory, the generated fallback fonts and helpers to step time, touch, tap skeleton parts, press
-// keys and look at the scene stack, the running screen and the log. One harness at a time; its
-// destructor returns the engine to its first state.
+// directory, the generated fallback fonts, and helpers to step time, touch,
+// tap skeleton parts, press keys, look at the scene stack, the running screen
+// and the log, and save screenshots. One harness at a time; its destructor
+// returns the engine to its first state.
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -12,6 +14,9 @@
 #include "engine/Renderer.h"
 #include "engine/Scene.h"
 
+namespace engine {
+class SdlRenderer;
+}
 namespace skeleton {
 class SkeletonNode;
 }
@@ -64,6 +69,10 @@ public:
     bool logContains(const std::string& part) const;
     void clearLog() { log_.clear(); }
 
+    // Draws the running scene as it stands (no frame runs) with the headless software renderer
+    // and saves it as PNG; false with one log line when it cannot.
+    bool saveScreenshot(const std::string& path);
+
     // A fresh directory, removed with the harness (ends with '/').
     const std::string& writableDir() const { return writableDir_; }
     // The generated assets (TOYPHONE_ASSET_DIR).
@@ -74,6 +83,7 @@ public:
 private:
     engine::GLView* view_ = nullptr;
     engine::RecordingRenderer renderer_;
+    std::unique_ptr<engine::SdlRenderer> screenshots_;
     std::vector<std::string> log_;
     int sink_ = 0;
     std::string writableDir_;
