@@ -9,6 +9,12 @@ BOLD_FONT = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"
 SS = 4  # supersampling factor of the shape drawings
 
 
+def font_stamp():
+    """Identifies the installed fonts the drawings use, so that a font update redraws them."""
+    import os
+    return [(f, os.stat(f).st_size, os.stat(f).st_mtime_ns) for f in (EMOJI_FONT, BOLD_FONT)]
+
+
 def rgba(c, a=255):
     """'#rrggbb' or (r, g, b[, a]) -> (r, g, b, a)."""
     if isinstance(c, str):

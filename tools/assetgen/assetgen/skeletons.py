@@ -80,7 +80,8 @@ class _Job:
 def build(inventory, out, key, jobs):
     from . import stamps
     entries = {e["name"]: e for e in inventory["skeletons"]}
-    src = stamps.source_hash(*SOURCES)
+    from . import art
+    src = stamps.digest(stamps.source_hash(*SOURCES), art.font_stamp())
     items = {n: stamps.digest(src, n, key, e) for n, e in entries.items()}
     built, total = stamps.run(out, "skeletons", jobs, items, _Job(key, entries))
     print(f"assetgen: skeletons: {built} of {total} rebuilt", flush=True)

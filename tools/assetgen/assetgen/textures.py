@@ -265,7 +265,7 @@ def build(inventory, out, key, jobs):
     missing = [n for n in inventory["textures"] if n not in table]
     if missing:
         raise ValueError("no drawing for textures: " + ", ".join(missing))
-    src = stamps.source_hash("art", "cast", "textures")
+    src = stamps.digest(stamps.source_hash("art", "cast", "textures"), art.font_stamp())
     items = {n: stamps.digest(src, n) for n in inventory["textures"]}
     built, total = stamps.run(out, "textures", jobs, items, _one)
     print(f"assetgen: textures: {built} of {total} rebuilt", flush=True)
