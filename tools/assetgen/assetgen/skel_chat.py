@@ -1,7 +1,7 @@
 """Skeletons of the chat screen: the chat, its frame, the message keypad, stickers and avatars."""
 from . import art, motion as mo
 from .cast import CHARACTERS, PASTELS
-from .parts import disc_icon, part, sparkle
+from .parts import disc_icon, part, rounded_panel, sparkle
 from .spine import Skeleton
 from .textures import message_text_picture
 
@@ -24,7 +24,7 @@ def chat_screen():
     c.rect((0, 0, 740, 720), "#fdfcf6", radius=50)
     for i in range(6):
         c.circle(60 + 125 * i, 690, 12, "#e8eefc")
-    part(sk, "panel", c.done(), 400, 1080, skin="boy")
+    rounded_panel(sk, "panel", c.done(), 400, 1080, skin="boy")
     holder = art.Canvas(120, 80)
     holder.rect((0, 0, 120, 80), (200, 210, 230, 90), radius=30)
     sk.image("placeholder", holder.done())
@@ -98,7 +98,7 @@ def message_keypad():
     sk = Skeleton("message_keypad")
     c = art.Canvas(800, 430)
     c.rect((0, 0, 800, 460), "#7fc8ff", radius=50).rect((12, 12, 788, 460), "#c9e8ff", radius=42)
-    part(sk, "panel", c.done(), 400, 215)
+    rounded_panel(sk, "panel", c.done(), 400, 215)
     pages = []
     for p in range(4):
         pb = sk.bone(f"page{p + 1}", "root", 400, 240, )

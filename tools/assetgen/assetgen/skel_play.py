@@ -5,7 +5,7 @@ from PIL import Image
 
 from . import art, motion as mo
 from .cast import ANIMALS, BALLOON_COLOURS, BUBBLE_TINTS, INSTRUMENTS, PASTELS
-from .parts import disc_icon, glow, part, sparkle
+from .parts import disc_icon, glow, part, rounded_panel, sparkle
 from .spine import Skeleton
 
 E = art.emoji
@@ -18,7 +18,7 @@ def low_battery_screen():
     sk.skin("boy")
     c = art.Canvas(480, 800)
     c.rect((0, 0, 480, 800), "#2b2f3a", radius=70).rect((24, 60, 456, 740), "#eaf6ff", radius=30)
-    part(sk, "phone", c.done(), 400, 860)
+    rounded_panel(sk, "phone", c.done(), 400, 860)
     c = art.Canvas(260, 440)
     c.rect((90, 0, 170, 40), "#ffffff", radius=12).rect((10, 30, 250, 440), None, radius=40, outline="#ffffff",
                                                          width=18)
