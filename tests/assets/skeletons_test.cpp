@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -104,7 +105,6 @@ Box partBox(skeleton::Skeleton& sk, const std::string& name, bool isBone) {
 struct Entry {
     std::string name;
     std::vector<std::string> skins, animations, slots, bones, looping;
-    bool fullScreen = false;
 };
 
 std::vector<Entry> entries() {
