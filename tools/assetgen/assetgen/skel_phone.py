@@ -478,7 +478,10 @@ def caller(index):
     for i in range(18):
         x, y = (i * 173) % c.w, (i * 251) % c.h
         c.circle(x, y, 28 + (i % 3) * 10, art.rgba(col, 60))
-    part(sk, "backdrop", c.done(), (wx0 + wx1) / 2, (wy0 + wy1) / 2)
+    # Soft dots on a plain colour: half the pixels look the same and take a quarter of the memory.
+    img = c.done()
+    part(sk, "backdrop", img.resize((img.width // 2, img.height // 2), art.Image.LANCZOS), (wx0 + wx1) / 2,
+         (wy0 + wy1) / 2, w=img.width, h=img.height)
     sk.bone("body", "root", 400, wy0)
     c = art.Canvas(460, 380)
     c.rect((0, 0, 460, 460), col, radius=160)
