@@ -84,15 +84,13 @@ def _panel(w, h, fill, border, radius=50):
     return c.done()
 
 
-def _wide_button(w, h, fill, ch, pressed):
+def _wide_button(w, h, fill, pressed):
+    """A plain pill: the screens centre a localized word on it, which may be long."""
     fill = art.mix(fill, "#000000", 0.2) if pressed else art.rgba(fill)
     c = art.Canvas(w, h)
     c.rect((0, 6, w, h), art.mix(fill, "#000000", 0.3), radius=h // 2)
     c.rect((0, 0, w, h - 6), fill, radius=h // 2)
-    img = c.done()
-    g = E(ch, int(h * 0.6))
-    img.alpha_composite(g, (22, (h - 6 - g.height) // 2))
-    return img
+    return c.done()
 
 
 def _error():
@@ -217,10 +215,10 @@ def texture_table():
         "textures/languages_screen/line.png": lambda: _line(300),
         "textures/languages_screen/scroll.png": lambda: _bar(30, 80, "#ffb347"),
         "textures/languages_screen/scroll_bar.png": lambda: _bar(30, 200, (255, 255, 255, 120)),
-        "textures/languages_screen/suggest_normal.png": lambda: _wide_button(260, 90, "#ffffff", "\u2709\ufe0f", False),
-        "textures/languages_screen/suggest_pressed.png": lambda: _wide_button(260, 90, "#ffffff", "\u2709\ufe0f", True),
-        "textures/request_review/suggest_normal.png": lambda: _wide_button(260, 90, "#ffffff", "\u2709\ufe0f", False),
-        "textures/request_review/suggest_pressed.png": lambda: _wide_button(260, 90, "#ffffff", "\u2709\ufe0f", True),
+        "textures/languages_screen/suggest_normal.png": lambda: _wide_button(300, 90, "#ffffff", False),
+        "textures/languages_screen/suggest_pressed.png": lambda: _wide_button(300, 90, "#ffffff", True),
+        "textures/request_review/suggest_normal.png": lambda: _wide_button(300, 90, "#ffffff", False),
+        "textures/request_review/suggest_pressed.png": lambda: _wide_button(300, 90, "#ffffff", True),
         "textures/contact_list/scroll.png": lambda: _bar(19, 60, "#ff8a1f"),
         "textures/contact_list/scroll_bar.png": lambda: _bar(19, 200, (255, 255, 255, 140)),
         "textures/bg.png": lambda: _panel(720, 1180, "#3a7bd5", "#ffffff"),
