@@ -22,6 +22,8 @@ public:
     void read(const Json::Value& root, SkeletonData& data);
 
 private:
+    // False when `value` is absent, or (reported as "<what> should be ...") not of `kind`.
+    bool given(const Json::Value& value, Json::ValueType kind, const std::string& what);
     void readBones(const Json::Value& list);
     void readIk(const Json::Value& list);
     void readSlots(const Json::Value& list);

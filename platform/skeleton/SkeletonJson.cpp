@@ -96,6 +96,14 @@ bool asIndex(float value, int limit, int& out) {
 
 }  // namespace
 
+bool JsonSkeletonReader::given(const Json::Value& value, Json::ValueType kind, const std::string& what) {
+    if (value.isNull()) return false;
+    const bool array = kind == Json::arrayValue;
+    if (array ? value.isArray() : value.isObject()) return true;
+    problems_.report("%s should be %s", what.c_str(), array ? "an array" : "an object");
+    return false;
+}
+
 void JsonSkeletonReader::read(const Json::Value& root, SkeletonData& data) {
     data_ = &data;
     const Fields skeleton(member(root, "skeleton"), problems_, "skeleton");
@@ -112,11 +120,7 @@ void JsonSkeletonReader::read(const Json::Value& root, SkeletonData& data) {
 }
 
 void JsonSkeletonReader::readBones(const Json::Value& list) {
-    if (list.isNull()) return;
-    if (!list.isArray()) {
-        problems_.report("'bones' should be an array");
-        return;
-    }
+    if (!given(list, Json::arrayValue, "'bones'")) return;
     for (Json::ArrayIndex i = 0; i < list.size(); ++i) {
         const Json::Value& map = list[i];
         const Fields f(map, problems_, "bone #" + std::to_string(i));
@@ -155,11 +159,7 @@ void JsonSkeletonReader::readBones(const Json::Value& list) {
 }
 
 void JsonSkeletonReader::readIk(const Json::Value& list) {
-    if (list.isNull()) return;
-    if (!list.isArray()) {
-        problems_.report("'ik' should be an array");
-        return;
-    }
+    if (!given(list, Json::arrayValue, "'ik'")) return;
     for (const Json::Value& map : list) {
         const Fields f(map, problems_, "ik constraint");
         IkConstraintData ik;
@@ -184,11 +184,7 @@ void JsonSkeletonReader::readIk(const Json::Value& list) {
 }
 
 void JsonSkeletonReader::readSlots(const Json::Value& list) {
-    if (list.isNull()) return;
-    if (!list.isArray()) {
-        problems_.report("'slots' should be an array");
-        return;
-    }
+    if (!given(list, Json::arrayValue, "'slots'")) return;
     for (Json::ArrayIndex i = 0; i < list.size(); ++i) {
         const Json::Value& map = list[i];
         const Fields f(map, problems_, "slot #" + std::to_string(i));
@@ -214,11 +210,7 @@ void JsonSkeletonReader::readSlots(const Json::Value& list) {
 }
 
 void JsonSkeletonReader::readSkins(const Json::Value& skins) {
-    if (skins.isNull()) return;
-    if (!skins.isObject()) {
-        problems_.report("'skins' should be an object");
-        return;
-    }
+    if (!given(skins, Json::objectValue, "'skins'")) return;
     for (auto it = skins.begin(); it != skins.end(); ++it) {
         const std::string skinName = it.name();
         auto skin = std::make_unique<Skin>(skinName);
@@ -247,11 +239,7 @@ void JsonSkeletonReader::readSkins(const Json::Value& skins) {
 }
 
 void JsonSkeletonReader::readEvents(const Json::Value& events) {
-    if (events.isNull()) return;
-    if (!events.isObject()) {
-        problems_.report("'events' should be an object");
-        return;
-    }
+    if (!given(events, Json::objectValue, "'events'")) return;
     for (auto it = events.begin(); it != events.end(); ++it) {
         const Fields f(*it, problems_, quoted("event", it.name()));
         EventData e;

@@ -51,11 +51,7 @@ void JsonSkeletonReader::readCurve(const Fields& key, CurveTimeline& timeline, i
 }
 
 void JsonSkeletonReader::readAnimations(const Json::Value& animations) {
-    if (animations.isNull()) return;
-    if (!animations.isObject()) {
-        problems_.report("'animations' should be an object");
-        return;
-    }
+    if (!given(animations, Json::objectValue, "'animations'")) return;
     for (auto it = animations.begin(); it != animations.end(); ++it)
         if (auto a = readAnimation(it.name(), *it)) data_->animations.push_back(std::move(a));
 }
@@ -79,11 +75,7 @@ std::unique_ptr<Animation> JsonSkeletonReader::readAnimation(const std::string& 
 }
 
 void JsonSkeletonReader::readBoneTimelines(const std::string& anim, const Json::Value& bones, Timelines& out) {
-    if (bones.isNull()) return;
-    if (!bones.isObject()) {
-        problems_.report("animation '%s': 'bones' should be an object", anim.c_str());
-        return;
-    }
+    if (!given(bones, Json::objectValue, "animation '" + anim + "': 'bones'")) return;
     for (auto b = bones.begin(); b != bones.end(); ++b) {
         const int boneIndex = data_->findBoneIndex(b.name());
         if (boneIndex < 0 || !b->isObject()) {
@@ -134,11 +126,7 @@ void JsonSkeletonReader::readBoneTimelines(const std::string& anim, const Json::
 }
 
 void JsonSkeletonReader::readSlotTimelines(const std::string& anim, const Json::Value& slots, Timelines& out) {
-    if (slots.isNull()) return;
-    if (!slots.isObject()) {
-        problems_.report("animation '%s': 'slots' should be an object", anim.c_str());
-        return;
-    }
+    if (!given(slots, Json::objectValue, "animation '" + anim + "': 'slots'")) return;
     for (auto s = slots.begin(); s != slots.end(); ++s) {
         const int slotIndex = data_->findSlotIndex(s.name());
         if (slotIndex < 0 || !s->isObject()) {
@@ -174,11 +162,7 @@ void JsonSkeletonReader::readSlotTimelines(const std::string& anim, const Json::
 }
 
 void JsonSkeletonReader::readIkTimelines(const std::string& anim, const Json::Value& ik, Timelines& out) {
-    if (ik.isNull()) return;
-    if (!ik.isObject()) {
-        problems_.report("animation '%s': 'ik' should be an object", anim.c_str());
-        return;
-    }
+    if (!given(ik, Json::objectValue, "animation '" + anim + "': 'ik'")) return;
     for (auto c = ik.begin(); c != ik.end(); ++c) {
         const int index = data_->findIkConstraintIndex(c.name());
         const std::string what = "animation '" + anim + "' ik '" + c.name() + "'";
@@ -200,11 +184,7 @@ void JsonSkeletonReader::readIkTimelines(const std::string& anim, const Json::Va
 }
 
 void JsonSkeletonReader::readFfdTimelines(const std::string& anim, const Json::Value& ffd, Timelines& out) {
-    if (ffd.isNull()) return;
-    if (!ffd.isObject()) {
-        problems_.report("animation '%s': 'ffd' should be an object", anim.c_str());
-        return;
-    }
+    if (!given(ffd, Json::objectValue, "animation '" + anim + "': 'ffd'")) return;
     for (auto sk = ffd.begin(); sk != ffd.end(); ++sk) {
         const Skin* skin = data_->findSkin(sk.name());
         if (!skin || !sk->isObject()) {

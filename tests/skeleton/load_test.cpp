@@ -249,6 +249,12 @@ TEST(SkeletonLoad, BadInputIsLoggedOnceAndReadAsFarAsItGoes) {
          R"({"bones": [{"name": "root"}], "animations": {"a": {"bones": {
              "root": {"translate": [{"time": 0, "x": 1, "curve": "wobbly"}, {"time": 1, "x": 3}]}}}}})",
          "'curve' should be", [](const SkeletonData* d) { EXPECT_NE(d->findAnimation("a"), nullptr); }},
+        {"bones of a wrong kind", R"({"bones": {"root": {}}, "slots": []})", "test: 'bones' should be an array",
+         [](const SkeletonData* d) { EXPECT_TRUE(d->bones.empty()); }},
+        {"animation slots of a wrong kind", R"({"bones": [{"name": "root"}], "animations": {"a": {"slots": [],
+             "bones": {"root": {"rotate": [{"time": 1, "angle": 5}]}}}}})",
+         "animation 'a': 'slots' should be an object",
+         [](const SkeletonData* d) { EXPECT_FLOAT_EQ(d->findAnimation("a")->getDuration(), 1); }},
         {"draw order offset past the integers",
          R"({"bones": [{"name": "root"}], "slots": [{"name": "a", "bone": "root"}, {"name": "b", "bone": "root"}],
              "animations": {"a": {"drawOrder": [{"time": 0, "offsets": [{"slot": "b", "offset": 2147483647}]}]}}})",
