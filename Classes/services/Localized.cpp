@@ -32,14 +32,16 @@ const LocaleCode kLocaleCodes[] = {
     {Game::Romanian, "ro"},   {Game::Indonesian, "id"}, {Game::ChineseTraditional, "zh-TW"},
 };
 
+}  // namespace
+
 // Formats into the fixed-size buffer the F forms use; longer texts are cut.
-std::string formatText(const std::string& format, va_list args) {
+std::string localized::formatKey(const std::map<std::string, std::string>& table, const char* key, va_list args) {
+    auto it = table.find(key);
+    if (it == table.end()) return kUnknownKey;
     char buffer[1024];
-    std::vsnprintf(buffer, sizeof buffer, format.c_str(), args);
+    std::vsnprintf(buffer, sizeof buffer, it->second.c_str(), args);
     return buffer;
 }
-
-}  // namespace
 
 std::shared_ptr<localized> localized::shared() {
     std::shared_ptr<localized>& instance = sharedLocalized();
@@ -99,11 +101,9 @@ std::string localized::getLocString(const char* key) const {
 }
 
 std::string localized::getLocStringF(const char* key, ...) const {
-    auto it = locStrings.find(key);
-    if (it == locStrings.end()) return kUnknownKey;
     va_list args;
     va_start(args, key);
-    std::string text = formatText(it->second, args);
+    std::string text = formatKey(locStrings, key, args);
     va_end(args);
     return text;
 }
@@ -114,11 +114,9 @@ const char* localized::getEnString(const char* key) const {
 }
 
 std::string localized::getEnStringF(const char* key, ...) const {
-    auto it = enStrings.find(key);
-    if (it == enStrings.end()) return kUnknownKey;
     va_list args;
     va_start(args, key);
-    std::string text = formatText(it->second, args);
+    std::string text = formatKey(enStrings, key, args);
     va_end(args);
     return text;
 }

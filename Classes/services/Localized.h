@@ -1,6 +1,7 @@
 #pragma once
 // The localization service: text keys to the current language's text, locale
 // codes and font folders. Keys are the English sentences themselves.
+#include <cstdarg>
 #include <map>
 #include <memory>
 #include <string>
@@ -54,6 +55,8 @@ private:
     // Adds the string file at `fullPath` to `table`.
     static void readFile(const std::string& fullPath, std::map<std::string, std::string>& table);
     engine::Size englishLabelSize(const char* fontFile, const std::string& text);
+    // The text of `key` in `table` formatted with `args`; "unknown key" when there is none.
+    static std::string formatKey(const std::map<std::string, std::string>& table, const char* key, va_list args);
 
     std::map<Game::Language, std::string> languageCodes;
     std::map<std::string, std::string> enStrings;

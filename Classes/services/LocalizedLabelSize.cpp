@@ -11,15 +11,6 @@
 namespace vx {
 namespace {
 
-// The English text of `key` formatted with `args`; "unknown key" when there is none.
-std::string formatEnglish(const std::map<std::string, std::string>& strings, const char* key, va_list args) {
-    auto it = strings.find(key);
-    if (it == strings.end()) return "unknown key";
-    char buffer[1024];
-    std::vsnprintf(buffer, sizeof buffer, it->second.c_str(), args);
-    return buffer;
-}
-
 // Multiplies both scales of the label by `factor`.
 void multiplyScale(engine::Label* label, float factor) {
     label->setScaleX(label->getScaleX() * factor);
@@ -46,7 +37,7 @@ engine::Size localized::getEnLabelSize(const char* fontFile, const char* key) {
 engine::Size localized::getEnLabelSizeF(const char* fontFile, const char* key, ...) {
     va_list args;
     va_start(args, key);
-    const std::string text = formatEnglish(enStrings, key, args);
+    const std::string text = formatKey(enStrings, key, args);
     va_end(args);
     return englishLabelSize(fontFile, text);
 }
@@ -66,7 +57,7 @@ void localized::scaleLabelToFitEng(engine::Label* label, const char* fontFile) {
 void localized::scaleLabelToFitEngF(engine::Label* label, const char* fontFile, const char* key, ...) {
     va_list args;
     va_start(args, key);
-    const std::string text = formatEnglish(enStrings, key, args);
+    const std::string text = formatKey(enStrings, key, args);
     va_end(args);
     const float english = englishLabelSize(fontFile, text).width;
     const float own = label->getContentSize().width;
