@@ -13,6 +13,16 @@
 namespace engine {
 namespace {
 uint32_t nextOrderOfArrival = 1;
+}  // namespace
+
+// A hook may remove or release any child, so each is held for the walk and skipped once it has left.
+template <class Hook>
+void Node::eachKept(std::vector<Node*> kids, Hook hook) {
+    for (Node* child : kids) child->retain();
+    for (Node* child : kids) {
+        if (child->parent_ == this) hook(child);
+        child->release();
+    }
 }
 
 uint64_t Node::graphVersion_ = 1;
@@ -248,42 +258,28 @@ uint8_t Node::getDisplayedOpacity() const {
 void Node::onEnter() {
     // Copy: a child's hook may add or remove siblings.
     const std::vector<Node*> kids = getChildren();
-    for (Node* child : kids) child->retain();
     running_ = true;
     resume();
-    for (Node* child : kids) {
-        if (child->parent_ == this && !child->running_) child->onEnter();
-        child->release();
-    }
+    eachKept(kids, [](Node* child) {
+        if (!child->running_) child->onEnter();
+    });
 }
 
 void Node::onEnterTransitionDidFinish() {
-    const std::vector<Node*> kids = getChildren();
-    for (Node* child : kids) child->retain();
-    for (Node* child : kids) {
-        if (child->parent_ == this) child->onEnterTransitionDidFinish();
-        child->release();
-    }
+    eachKept(getChildren(), [](Node* child) { child->onEnterTransitionDidFinish(); });
 }
 
 void Node::onExitTransitionDidStart() {
-    const std::vector<Node*> kids = getChildren();
-    for (Node* child : kids) child->retain();
-    for (Node* child : kids) {
-        if (child->parent_ == this) child->onExitTransitionDidStart();
-        child->release();
-    }
+    eachKept(getChildren(), [](Node* child) { child->onExitTransitionDidStart(); });
 }
 
 void Node::onExit() {
     const std::vector<Node*> kids = getChildren();
-    for (Node* child : kids) child->retain();
     running_ = false;
     pause();
-    for (Node* child : kids) {
-        if (child->parent_ == this && child->running_) child->onExit();
-        child->release();
-    }
+    eachKept(kids, [](Node* child) {
+        if (child->running_) child->onExit();
+    });
 }
 
 void Node::cleanup() {

@@ -167,6 +167,9 @@ protected:
     Color4B combineDisplayed(const Color4B& parentDisplayed) const;
     void insertChild(Node* child, int localZOrder);
     void detachChild(Node* child, std::size_t index, bool cleanup);
+    // Runs `hook` on each of `kids` that is still a child of this node when its turn comes.
+    template <class Hook>
+    void eachKept(std::vector<Node*> kids, Hook hook);
 
     Node* parent_ = nullptr;
     mutable std::vector<Node*> children_;

@@ -106,3 +106,58 @@ TEST(Node, OpacityCascadesOnlyWhenEnabled) {
     parent->setCascadeOpacityEnabled(true);
     EXPECT_EQ(child->getDisplayedOpacity(), 64);
 }
+
+namespace {
+// Removes `victim` from the scene graph in each lifecycle hook; the parent's list may have held
+// the last reference to it.
+class SiblingRemover : public Node {
+public:
+    Node* victim = nullptr;
+    int hooks = 0;
+    void onEnter() override { Node::onEnter(); drop(); }
+    void onEnterTransitionDidFinish() override { Node::onEnterTransitionDidFinish(); drop(); }
+    void onExitTransitionDidStart() override { Node::onExitTransitionDidStart(); drop(); }
+    void onExit() override { Node::onExit(); drop(); }
+
+private:
+    void drop() {
+        ++hooks;
+        if (victim && victim->getParent()) victim->removeFromParent();
+    }
+};
+}  // namespace
+
+TEST(Node, HooksThatRemoveALaterSiblingSkipIt) {
+    using Hook = void (Node::*)();
+    const struct {
+        const char* name;
+        Hook hook;
+        bool runningFirst;
+    } cases[] = {
+        {"enter", &Node::onEnter, false},
+        {"enter finished", &Node::onEnterTransitionDidFinish, true},
+        {"exit starts", &Node::onExitTransitionDidStart, true},
+        {"exit", &Node::onExit, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        PoolDrain drain;
+        Node* root = Node::create();
+        root->retain();
+        if (c.runningFirst) root->onEnter();
+        auto* remover = createAutoreleased<SiblingRemover>();
+        root->addChild(remover);
+        Node* victim = new Node();  // only the parent will hold it
+        victim->init();
+        root->addChild(victim);
+        victim->release();
+        remover->victim = victim;
+        const int before = remover->hooks;
+        (root->*c.hook)();
+        EXPECT_EQ(remover->hooks, before + 1);
+        EXPECT_EQ(root->getChildren().size(), 1u);
+        remover->victim = nullptr;  // gone for good
+        if (c.runningFirst) root->onExit();
+        root->release();
+    }
+}
