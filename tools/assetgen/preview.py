@@ -113,11 +113,11 @@ def draw(canvas, sk, skin, anim, t, origin):
 
 
 def main(argv):
-    out, specs = argv[0], argv[1:]
+    out, layers = argv[0], argv[1:]
     canvas = Image.new("RGBA", (W, H), (40, 40, 40, 255))
     b = skeletons.builders()
-    for spec in specs:
-        name, _, rest = spec.replace("+", " ").partition(":")
+    for layer in layers:
+        name, _, rest = layer.replace("+", " ").partition(":")
         skin, _, anim = rest.partition(":")
         anim, _, t = anim.partition("@")
         sk = b[name]()
