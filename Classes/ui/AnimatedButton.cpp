@@ -146,14 +146,12 @@ void AnimatedButton::onTouchEnded(engine::Touch* touch, engine::Event*) {
     if (!isInside(touch) || !tapCallback) {
         return;
     }
-    if (!needLongPress) {
-        tapCallback();
-        return;
-    }
-    if (engine::Clock::nowMillis() >= pressStart + kLongPressMs) {
-        tapCallback();
-    } else if (shortPressCallback) {
-        shortPressCallback();
+    const bool longEnough = !needLongPress || engine::Clock::nowMillis() >= pressStart + kLongPressMs;
+    // A copy, with the button kept: the callback may take the button off the screen.
+    engine::RefPtr<AnimatedButton> keep(this);
+    const std::function<void()> callback = longEnough ? tapCallback : shortPressCallback;
+    if (callback) {
+        callback();
     }
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "FixtureSkeletons.h"
@@ -136,3 +137,35 @@ TEST(AnimatedButton, OnlyTouchesOnItsAreaAreClaimed) {
 }
 
 }  // namespace
+
+// A callback that takes the button off the screen frees it while the callback still runs:
+// the rest of the callback (its captures live in the button) must stay valid.
+TEST(AnimatedButton, CallbackMayRemoveTheButton) {
+    struct Case {
+        const char* what;
+        bool longPress;
+        int64_t ms;
+    };
+    const std::vector<Case> cases = {{"tap", false, 3000}, {"too short", true, 100}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        uitest::UiHarness h;
+        ButtonScreen screen(h);
+        AnimatedButton* button = screen.button;
+        int calls = 0;
+        std::string after;
+        auto removeThenNote = [button, &calls, &after] {
+            button->removeFromParent();
+            ++calls;
+            after = "still running";
+        };
+        button->tapCallback = removeThenNote;
+        if (c.longPress) button->shortPressCallback = removeThenNote;
+        h.touchDown(300, 350);
+        engine::Clock::advance(double(c.ms) / 1000.0);
+        h.touchUp(300, 350);
+        EXPECT_EQ(calls, 1);
+        EXPECT_EQ(after, "still running");
+        EXPECT_TRUE(screen.behind->getChildren().empty());
+    }
+}
