@@ -4,46 +4,13 @@
 
 #include <vector>
 
+#include "SdlEvents.h"
 #include "backend/SdlInput.h"
 
 using engine::InputAction;
 using Kind = InputAction::Kind;
 
-namespace {
-
-SDL_Event mouseButton(Uint32 type, int x, int y, Uint8 button = SDL_BUTTON_LEFT) {
-    SDL_Event e{};
-    e.type = type;
-    e.button.button = button;
-    e.button.x = x;
-    e.button.y = y;
-    return e;
-}
-
-SDL_Event mouseMotion(int x, int y) {
-    SDL_Event e{};
-    e.type = SDL_MOUSEMOTION;
-    e.motion.x = x;
-    e.motion.y = y;
-    return e;
-}
-
-SDL_Event key(SDL_Keycode sym, bool repeat = false) {
-    SDL_Event e{};
-    e.type = SDL_KEYDOWN;
-    e.key.keysym.sym = sym;
-    e.key.repeat = repeat ? 1 : 0;
-    return e;
-}
-
-SDL_Event windowEvent(Uint8 what) {
-    SDL_Event e{};
-    e.type = SDL_WINDOWEVENT;
-    e.window.event = what;
-    return e;
-}
-
-}  // namespace
+using namespace backendtest;
 
 TEST(SdlInput, MouseIsOneFingerInViewPointsFromTheBottomLeft) {
     engine::SdlInput input;
@@ -73,11 +40,11 @@ TEST(SdlInput, MouseIsOneFingerInViewPointsFromTheBottomLeft) {
 TEST(SdlInput, EscapeAndBackspaceAreTheBackKey) {
     engine::SdlInput input;
     std::vector<InputAction> out;
-    input.translate(key(SDLK_ESCAPE), out);
-    input.translate(key(SDLK_BACKSPACE), out);
-    input.translate(key(SDLK_BACKSPACE, true), out);  // auto-repeat is not another press
-    input.translate(key(SDLK_a), out);
-    input.translate(key(SDLK_RETURN), out);
+    input.translate(keyDown(SDLK_ESCAPE), out);
+    input.translate(keyDown(SDLK_BACKSPACE), out);
+    input.translate(keyDown(SDLK_BACKSPACE, true), out);  // auto-repeat is not another press
+    input.translate(keyDown(SDLK_a), out);
+    input.translate(keyDown(SDLK_RETURN), out);
     ASSERT_EQ(out.size(), 2u);
     EXPECT_EQ(out[0].kind, Kind::BackKey);
     EXPECT_EQ(out[1].kind, Kind::BackKey);

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "SdlEvents.h"
 #include "backend/SdlWindowView.h"
 #include "engine/Application.h"
 #include "engine/Director.h"
@@ -17,6 +18,7 @@
 #include "support/Harness.h"
 
 using namespace engine;
+using namespace backendtest;
 
 namespace {
 
@@ -27,35 +29,6 @@ public:
     void applicationWillEnterForeground() override { events.push_back("foreground"); }
     std::vector<std::string> events;
 };
-
-SDL_Event mouse(Uint32 type, int x, int y) {
-    SDL_Event e{};
-    e.type = type;
-    if (type == SDL_MOUSEMOTION) {
-        e.motion.x = x;
-        e.motion.y = y;
-        e.motion.state = SDL_BUTTON_LMASK;
-    } else {
-        e.button.button = SDL_BUTTON_LEFT;
-        e.button.x = x;
-        e.button.y = y;
-    }
-    return e;
-}
-
-SDL_Event keyDown(SDL_Keycode sym) {
-    SDL_Event e{};
-    e.type = SDL_KEYDOWN;
-    e.key.keysym.sym = sym;
-    return e;
-}
-
-SDL_Event window(Uint8 what) {
-    SDL_Event e{};
-    e.type = SDL_WINDOWEVENT;
-    e.window.event = what;
-    return e;
-}
 
 class WindowViewTest : public ::testing::Test {
 protected:
@@ -92,13 +65,13 @@ TEST_F(WindowViewTest, MouseKeysAndFocusReachTheEngine) {
     events->addEventListenerWithFixedPriority(keys, -1);
 
     // The window is as large as the view here: window y 20 is 180 points up from the bottom.
-    view->handleEvent(mouse(SDL_MOUSEBUTTONDOWN, 10, 20));
-    view->handleEvent(mouse(SDL_MOUSEMOTION, 12, 50));
-    view->handleEvent(mouse(SDL_MOUSEBUTTONUP, 12, 50));
+    view->handleEvent(mouseButton(SDL_MOUSEBUTTONDOWN, 10, 20));
+    view->handleEvent(mouseMotion(12, 50, SDL_BUTTON_LMASK));
+    view->handleEvent(mouseButton(SDL_MOUSEBUTTONUP, 12, 50));
     view->handleEvent(keyDown(SDLK_ESCAPE));
     view->handleEvent(keyDown(SDLK_BACKSPACE));
-    view->handleEvent(window(SDL_WINDOWEVENT_FOCUS_LOST));
-    view->handleEvent(window(SDL_WINDOWEVENT_FOCUS_GAINED));
+    view->handleEvent(windowEvent(SDL_WINDOWEVENT_FOCUS_LOST));
+    view->handleEvent(windowEvent(SDL_WINDOWEVENT_FOCUS_GAINED));
     EXPECT_EQ(seen, (std::vector<std::string>{"began 10,180", "moved 150", "ended", "pressed 6", "released 6",
                                               "pressed 6", "released 6"}));
     EXPECT_EQ(app.events, (std::vector<std::string>{"background", "foreground"}));
