@@ -11,6 +11,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "FigureFixture.h"
 #include "HostRun.h"
 #include "SceneProbe.h"
 #include "engine/EventDispatcher.h"
@@ -28,30 +29,6 @@ using host::HostOptions;
 
 namespace {
 
-// A turned red square (bone "turn", 45 degrees) and a small additive square 40 points right.
-const char* const kFigureJson = R"({
-  "skeleton": {"spine": "2.1.27"},
-  "bones": [{"name": "root"}, {"name": "turn", "parent": "root", "rotation": 45}, {"name": "bare", "parent": "root"}],
-  "slots": [
-    {"name": "diamond", "bone": "turn", "color": "ff0000ff", "attachment": "white"},
-    {"name": "glow", "bone": "root", "color": "00ff00ff", "attachment": "white", "additive": true},
-    {"name": "empty", "bone": "bare"}
-  ],
-  "skins": {
-    "default": {
-      "diamond": {"white": {"width": 40, "height": 40}},
-      "glow": {"white": {"x": 40, "width": 10, "height": 10}}
-    },
-    "big": {"glow": {"white": {"x": 40, "width": 30, "height": 30}}}
-  },
-  "events": {"ding": {}},
-  "animations": {"spin": {"bones": {"turn": {"rotate": [{"time": 0, "angle": 0}, {"time": 2, "angle": 90}]}}}}
-})";
-
-const char* const kFigureAtlas =
-    "\nwhite_16x8.png\nsize: 16,8\nformat: RGBA8888\nfilter: Nearest,Nearest\nrepeat: none\n"
-    "white\n  rotate: false\n  xy: 0, 0\n  size: 16, 8\n  orig: 16, 8\n  offset: 0, 0\n  index: -1\n";
-
 std::string readAll(std::FILE* f) {
     std::fflush(f);
     std::rewind(f);
@@ -68,12 +45,7 @@ public:
         ASSERT_NE(mkdtemp(pattern.data()), nullptr);
         root = pattern + "/";
         fs::create_directories(root + "assets/animations");
-        std::string json = kFigureJson;
-        for (char& c : json) c = char(uint8_t(c) ^ uint8_t(TOYPHONE_SCRAMBLE_KEY));
-        std::ofstream(root + "assets/animations/figure.json", std::ios::binary) << json;
-        std::ofstream(root + "assets/animations/figure.atlas") << kFigureAtlas;
-        fs::copy_file(testsupport::Harness::fixtureDir() + "/engine/white_16x8.png",
-                      root + "assets/animations/white_16x8.png");
+        hosttest::writeFigure(root + "assets/animations/");
         savedRoot = engine::FileUtils::getInstance()->getDefaultResourceRootPath();
         options = defaults();
     }
@@ -258,11 +230,7 @@ TEST_F(HostRunTest, ScriptedViewerRunLogsStepsAndSavesScreenshots) {
 TEST(SceneProbe, PartCentresAreInWindowPointsForNestedNodes) {
     testsupport::Harness harness(engine::Size(400, 400));
     const std::string dir = harness.writableDir();
-    std::string json = kFigureJson;
-    for (char& c : json) c = char(uint8_t(c) ^ uint8_t(TOYPHONE_SCRAMBLE_KEY));
-    std::ofstream(dir + "figure.json", std::ios::binary) << json;
-    std::ofstream(dir + "figure.atlas") << kFigureAtlas;
-    fs::copy_file(testsupport::Harness::fixtureDir() + "/engine/white_16x8.png", dir + "white_16x8.png");
+    hosttest::writeFigure(dir);
 
     engine::Scene* scene = engine::Scene::create();
     engine::Layer* screen = engine::Layer::create();

@@ -6,10 +6,9 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
-#include <filesystem>
-#include <fstream>
 #include <vector>
 
+#include "FigureFixture.h"
 #include "backend/SdlRenderer.h"
 #include "engine/ClippingNode.h"
 #include "engine/Layer.h"
@@ -38,25 +37,6 @@ Texture2D* solid(int w, int h, Color4B c) {
     return Texture2D::createWithPixels(w, h, std::move(px));
 }
 
-// One white page; the slots colour it. "diamond" hangs on a bone turned by 45 degrees;
-// "glow" is additive, 40 points right of the origin.
-const char* const kFigureJson = R"({
-  "skeleton": {"spine": "2.1.27"},
-  "bones": [{"name": "root"}, {"name": "turn", "parent": "root", "rotation": 45}],
-  "slots": [
-    {"name": "diamond", "bone": "turn", "color": "ff0000ff", "attachment": "white"},
-    {"name": "glow", "bone": "root", "color": "00ff00ff", "attachment": "white", "additive": true}
-  ],
-  "skins": {"default": {
-    "diamond": {"white": {"width": 40, "height": 40}},
-    "glow": {"white": {"x": 40, "width": 10, "height": 10}}
-  }}
-})";
-
-const char* const kFigureAtlas =
-    "\nwhite_16x8.png\nsize: 16,8\nformat: RGBA8888\nfilter: Nearest,Nearest\nrepeat: none\n"
-    "white\n  rotate: false\n  xy: 0, 0\n  size: 16, 8\n  orig: 16, 8\n  offset: 0, 0\n  index: -1\n";
-
 class ScreenshotTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -80,13 +60,8 @@ protected:
     }
 
     skeleton::SkeletonNode* figure() {
-        namespace fs = std::filesystem;
         const std::string dir = harness.writableDir();
-        std::string json = kFigureJson;
-        for (char& c : json) c = char(uint8_t(c) ^ uint8_t(TOYPHONE_SCRAMBLE_KEY));
-        std::ofstream(dir + "figure.json", std::ios::binary) << json;
-        std::ofstream(dir + "figure.atlas") << kFigureAtlas;
-        fs::copy_file(testsupport::Harness::fixtureDir() + "/engine/white_16x8.png", dir + "white_16x8.png");
+        hosttest::writeFigure(dir);
         return Game::createScrambledSkeleton(dir + "figure.json", dir + "figure.atlas", 1.f);
     }
 
