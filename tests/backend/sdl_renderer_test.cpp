@@ -1,8 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <SDL.h>
-#include <SDL_image.h>
-
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -11,6 +8,7 @@
 #include "engine/Log.h"
 #include "engine/Ref.h"
 #include "engine/Texture2D.h"
+#include "support/PngPixels.h"
 
 using namespace engine;
 
@@ -199,23 +197,16 @@ TEST(SdlRendererScreenshot, PngHoldsTheFrameTopRowFirst) {
 
     const std::string path = ::testing::TempDir() + "/renderer_shot.png";
     ASSERT_TRUE(renderer->saveScreenshot(path));
-    SDL_Surface* loaded = IMG_Load(path.c_str());
-    ASSERT_NE(loaded, nullptr) << IMG_GetError();
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(loaded);
-    ASSERT_NE(rgba, nullptr);
-    ASSERT_EQ(rgba->w, 8);
-    ASSERT_EQ(rgba->h, 4);
-    auto pixel = [&](int x, int y) {
-        const uint8_t* p = static_cast<const uint8_t*>(rgba->pixels) + y * rgba->pitch + x * 4;
-        return std::vector<int>{p[0], p[1], p[2], p[3]};
-    };
-    EXPECT_EQ(pixel(3, 0), (std::vector<int>{255, 0, 0, 255}));
-    const std::vector<int> bottom = pixel(3, 3);
+    testsupport::PngPixels png;
+    std::string why;
+    ASSERT_TRUE(testsupport::readPng(path, png, why)) << why;
+    ASSERT_EQ(png.width, 8);
+    ASSERT_EQ(png.height, 4);
+    EXPECT_EQ(png.at(3, 0), (std::vector<int>{255, 0, 0, 255}));
+    const std::vector<int> bottom = png.at(3, 3);
     EXPECT_EQ(bottom[0], 0);
     EXPECT_NEAR(bottom[2], 100, 2);
     EXPECT_EQ(bottom[3], 255) << "a screenshot is opaque like the window";
-    SDL_FreeSurface(rgba);
     std::remove(path.c_str());
 }
 

@@ -3,9 +3,7 @@
 // skeleton region with an additive slot, and a slide-in transition caught in motion.
 #include <gtest/gtest.h>
 
-#include <SDL.h>
-#include <SDL_image.h>
-
+#include <string>
 #include <vector>
 
 #include "FigureFixture.h"
@@ -20,6 +18,7 @@
 #include "shell/SkeletonLoading.h"
 #include "skeleton/SkeletonNode.h"
 #include "support/Harness.h"
+#include "support/PngPixels.h"
 
 using namespace engine;
 
@@ -169,19 +168,12 @@ TEST(HarnessScreenshot, SavesTheSceneAsItStands) {
 
     const std::string path = harness.writableDir() + "shot.png";
     ASSERT_TRUE(harness.saveScreenshot(path));
-    SDL_Surface* loaded = IMG_Load(path.c_str());
-    ASSERT_NE(loaded, nullptr) << IMG_GetError();
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(loaded);
-    ASSERT_NE(rgba, nullptr);
-    EXPECT_EQ(rgba->w, 40);
-    EXPECT_EQ(rgba->h, 30);
-    auto pixel = [&](int x, int y) {
-        const uint8_t* p = static_cast<const uint8_t*>(rgba->pixels) + y * rgba->pitch + x * 4;
-        return std::vector<int>{p[0], p[1], p[2]};
-    };
-    EXPECT_EQ(pixel(20, 5), (std::vector<int>{0, 0, 255})) << "top row first";
-    EXPECT_EQ(pixel(20, 25), (std::vector<int>{255, 0, 0}));
-    SDL_FreeSurface(rgba);
+    testsupport::PngPixels png;
+    std::string why;
+    ASSERT_TRUE(testsupport::readPng(path, png, why)) << why;
+    EXPECT_EQ(png.width, 40);
+    EXPECT_EQ(png.height, 30);
+    EXPECT_EQ(png.rgbAt(20, 5), (std::vector<int>{0, 0, 255})) << "top row first";
+    EXPECT_EQ(png.rgbAt(20, 25), (std::vector<int>{255, 0, 0}));
     EXPECT_FALSE(harness.saveScreenshot(harness.writableDir() + "no/such/shot.png"));
 }
