@@ -11,13 +11,6 @@ namespace {
 
 enum CurveType { kLinear = 0, kStepped = 1, kBezier = 2 };
 
-float wrapDegrees(float degrees) {
-    degrees = std::fmod(degrees, 360.f);
-    if (degrees > 180.f) degrees -= 360.f;
-    else if (degrees < -180.f) degrees += 360.f;
-    return degrees;
-}
-
 // Index of the first of `count` times (every `stride` floats) that is greater than `time`.
 int firstAfter(const float* times, int count, int stride, float time) {
     int low = 0, high = count;

@@ -8,13 +8,6 @@ namespace {
 
 constexpr float kPi = 3.14159265358979f;
 
-float wrapDegrees(float degrees) {
-    degrees = std::fmod(degrees, 360.f);
-    if (degrees > 180.f) degrees -= 360.f;
-    else if (degrees < -180.f) degrees += 360.f;
-    return degrees;
-}
-
 // World rotation that points a bone's x axis along `angle` (degrees), given its flips.
 float rotationForDirection(const Bone& bone, float angle) {
     if (bone.worldFlipX && !bone.worldFlipY) return 180.f - angle;

@@ -10,6 +10,9 @@ namespace skeleton {
 
 class Skeleton;
 
+// An angle difference brought into [-180, 180], so a turn goes the short way round.
+float wrapDegrees(float degrees);
+
 class Bone {
 public:
     Bone(const BoneData& data, Skeleton& skeleton, Bone* parent);
