@@ -14,13 +14,7 @@ constexpr uint8_t kBackdropOpacity = 150;
 }  // namespace
 
 ModalLayer* ModalLayer::create(const engine::Color4B& color) {
-    auto* layer = new (std::nothrow) ModalLayer();
-    if (layer && layer->initWithColor(color)) {
-        layer->autorelease();
-        return layer;
-    }
-    delete layer;
-    return nullptr;
+    return createModal<ModalLayer>(color);
 }
 
 bool ModalLayer::initWithColor(const engine::Color4B& color) {
@@ -37,13 +31,7 @@ bool ModalLayer::onTouchBegan(engine::Touch*, engine::Event*) {
 }
 
 BaseWindow* BaseWindow::create(const engine::Color4B& color) {
-    auto* window = new (std::nothrow) BaseWindow();
-    if (window && window->initWithColor(color)) {
-        window->autorelease();
-        return window;
-    }
-    delete window;
-    return nullptr;
+    return createModal<BaseWindow>(color);
 }
 
 void BaseWindow::appear() {

@@ -1,6 +1,8 @@
 #pragma once
 // Full-screen overlays that take every touch, so nothing underneath reacts
 // while they are shown; their own children (buttons) still get touches first.
+#include <new>
+
 #include "engine/Layer.h"
 
 namespace Game {
@@ -13,6 +15,19 @@ public:
     // Claims every touch that reaches it.
     bool onTouchBegan(engine::Touch* touch, engine::Event* event) override;
 };
+
+// A new overlay of class Overlay on a backdrop of `color`, handed to the autorelease pool;
+// null when its initialisation fails.
+template <class Overlay>
+Overlay* createModal(const engine::Color4B& color) {
+    auto* overlay = new (std::nothrow) Overlay();
+    if (!overlay || !overlay->initWithColor(color)) {
+        delete overlay;
+        return nullptr;
+    }
+    overlay->autorelease();
+    return overlay;
+}
 
 // The grown-up windows: a modal layer with an opening and a closing animation.
 class BaseWindow : public ModalLayer {

@@ -15,12 +15,10 @@ constexpr float kTurnSeconds = 1.f;
 }  // namespace
 
 Spinwheel* Spinwheel::create() {
-    auto* spinner = new (std::nothrow) Spinwheel();
-    if (!spinner || !spinner->initWithColor(kDim)) {
-        delete spinner;
+    auto* spinner = createModal<Spinwheel>(kDim);
+    if (!spinner) {
         return nullptr;
     }
-    spinner->autorelease();
 
     const engine::Size window = engine::Director::getInstance()->getWinSize();
     engine::Sprite* background = TextureManager::shared()->createSprite(LoadingBackground);

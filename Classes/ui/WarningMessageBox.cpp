@@ -25,12 +25,10 @@ WarningMessageBox* WarningMessageBox::create(const std::string& key, bool hideCl
 }
 
 WarningMessageBox* WarningMessageBox::createWithString(const std::string& text, bool hideClose) {
-    auto* box = new (std::nothrow) WarningMessageBox();
-    if (!box || !box->initWithColor(engine::Color4B(0, 0, 0, 0))) {
-        delete box;
+    auto* box = createModal<WarningMessageBox>(engine::Color4B(0, 0, 0, 0));
+    if (!box) {
         return nullptr;
     }
-    box->autorelease();
     const float g = ViewSettings::getGuiScale();
 
     box->panel = createMessagePanel(kPanelSize, kSmallScale * g, text, &box->message);
