@@ -84,7 +84,7 @@ struct BridgeCase {
     Call expected;          // method name, then the values Java received
 };
 
-void runCases(JavaBridge* test, JNIEnv* env, const std::vector<BridgeCase>& cases,
+void runCases(JNIEnv* env, const std::vector<BridgeCase>& cases,
               const std::function<std::vector<Call>()>& take) {
     for (const BridgeCase& c : cases) {
         const std::string method(c.expected[0].begin(), c.expected[0].end());
@@ -100,7 +100,6 @@ void runCases(JavaBridge* test, JNIEnv* env, const std::vector<BridgeCase>& case
         EXPECT_EQ(trace.events[0], std::string("jni {\"class\":\"") + c.className + "\",\"method\":\"" + method +
                                        "\",\"found\":true}");
     }
-    (void)test;
 }
 
 TEST_F(JavaBridge, HelperOperationsReachTheirMethodsWithTheirValuesInOrder) {
@@ -144,7 +143,7 @@ TEST_F(JavaBridge, HelperOperationsReachTheirMethodsWithTheirValuesInOrder) {
          [&] { helper->showDialogBox("1", "2", "3", noButton); },
          {u"sharedShowDialogBox", u"1", u"2", u"3", u"", u""}},
     };
-    runCases(this, env, cases, [this] { return takeCalls(); });
+    runCases(env, cases, [this] { return takeCalls(); });
 }
 
 TEST_F(JavaBridge, AdsOperationsReachTheirMethodsWithTheirValuesInOrder) {
@@ -213,7 +212,7 @@ TEST_F(JavaBridge, AdsOperationsReachTheirMethodsWithTheirValuesInOrder) {
          {u"sharedListenForPushKey", u"new_game_url"}},
         {kAds, "()Ljava/lang/String;", [&] { ads->getAdvertisingID(); }, {u"sharedGetAdvertisingID"}},
     };
-    runCases(this, env, cases, [this] { return takeCalls(); });
+    runCases(env, cases, [this] { return takeCalls(); });
 }
 
 TEST_F(JavaBridge, SocialSharesReachTheActivityWithTextAndLinkOnly) {
@@ -226,7 +225,7 @@ TEST_F(JavaBridge, SocialSharesReachTheActivityWithTextAndLinkOnly) {
          {u"shareTwitter", u"العب", u"https://example.org/t"}},
         {kActivity, signature, [&] { social->shareGP("", ""); }, {u"shareGP", u"", u""}},
     };
-    runCases(this, env, cases, [this] { return takeCalls(); });
+    runCases(env, cases, [this] { return takeCalls(); });
 }
 
 TEST_F(JavaBridge, InitNetworkRefusesUnknownNetworksAndForeignRecords) {
