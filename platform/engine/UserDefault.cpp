@@ -181,6 +181,12 @@ void UserDefault::set(const std::string& key, Json::Value value, const char* typ
 void UserDefault::setBoolForKey(const std::string& key, bool value) { set(key, Json::Value(value), "bool"); }
 void UserDefault::setIntegerForKey(const std::string& key, int value) { set(key, Json::Value(value), "int"); }
 void UserDefault::setFloatForKey(const std::string& key, float value) {
+    // JSON has no infinity or NaN: written out, they would make the whole file unreadable.
+    if (!std::isfinite(value)) {
+        log("UserDefault: %s is not a finite number; \"%s\" keeps its value", std::to_string(value).c_str(),
+            key.c_str());
+        return;
+    }
     set(key, Json::Value(double(value)), "float");
 }
 void UserDefault::setStringForKey(const std::string& key, const std::string& value) {

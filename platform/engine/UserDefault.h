@@ -28,6 +28,7 @@ public:
 
     void setBoolForKey(const std::string& key, bool value);
     void setIntegerForKey(const std::string& key, int value);
+    // Infinity and NaN are refused with a log line; the file could not hold them.
     void setFloatForKey(const std::string& key, float value);
     void setStringForKey(const std::string& key, const std::string& value);
     void deleteValueForKey(const std::string& key);

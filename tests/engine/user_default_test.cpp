@@ -5,6 +5,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <limits>
 
 #include "ResourceTestSupport.h"
 #include "engine/FileUtils.h"
@@ -65,6 +66,25 @@ TEST_F(UserDefaultTest, EveryTypeSurvivesFlushAndReload) {
     EXPECT_EQ(store->getStringForKey("s_text", "d"), "h\xc3\xa9llo \"quoted\"\n\xe0\xb8\x81 \xf0\x9f\x90\xb6");
     EXPECT_EQ(store->getStringForKey("s_empty", "d"), "");
     EXPECT_EQ(store->getStringForKey("key with spaces / and \xe2\x9c\x93", "d"), "v");
+}
+
+TEST_F(UserDefaultTest, NonFiniteFloatsAreRefusedSoTheStoreStaysReadable) {
+    for (float bad : {std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity(),
+                      std::numeric_limits<float>::quiet_NaN()}) {
+        SCOPED_TRACE(bad);
+        UserDefault* store = UserDefault::getInstance();
+        store->setFloatForKey("speed", 2.5f);
+        store->setIntegerForKey("launches", 3);
+        {
+            LogCapture log;
+            store->setFloatForKey("speed", bad);
+            EXPECT_EQ(log.countWithPrefix("UserDefault: "), 1);
+        }
+        ASSERT_TRUE(store->flush());
+        store = reload();
+        EXPECT_EQ(store->getFloatForKey("speed", 7.f), 2.5f);  // the last finite value
+        EXPECT_EQ(store->getIntegerForKey("launches", 7), 3);   // and the rest of the store with it
+    }
 }
 
 TEST_F(UserDefaultTest, AbsentKeysGiveTheDefaults) {
