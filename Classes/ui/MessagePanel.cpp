@@ -7,6 +7,9 @@
 
 namespace Game {
 
+namespace {
+
+// Black, centred, wrapped at a share of the panel's width.
 engine::Label* createMessageLabel(const std::string& text, float panelWidth) {
     const std::string font = TextureManager::shared()->getSystemFontName(MainFont);
     engine::Label* label = engine::Label::createWithSystemFont(
@@ -15,6 +18,8 @@ engine::Label* createMessageLabel(const std::string& text, float panelWidth) {
     label->setColor(engine::Color3B(0, 0, 0));
     return label;
 }
+
+}  // namespace
 
 engine::Scale9Sprite* createMessagePanel(const engine::Size& size, float scale, const std::string& text,
                                          engine::Label** labelOut) {

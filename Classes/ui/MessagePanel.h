@@ -22,7 +22,4 @@ constexpr float kMessageWidthShare = 0.8f;
 engine::Scale9Sprite* createMessagePanel(const engine::Size& size, float scale, const std::string& text,
                                          engine::Label** label = nullptr);
 
-// The message label of a panel made above.
-engine::Label* createMessageLabel(const std::string& text, float panelWidth);
-
 }  // namespace Game

@@ -45,7 +45,6 @@ public:
     // Writes the last frame as PNG; false and one log line on failure.
     bool saveScreenshot(const std::string& path);
 
-    bool isSoftware() const { return software_; }
     std::size_t cachedTextureCount() const { return textures_.size() + images_.size(); }
     // Frames a texture may go undrawn before its copy is dropped (textures have no
     // destruction notice, so unused copies are aged out).
