@@ -56,11 +56,16 @@ engine::Scene* shownScene() {
     return scene;
 }
 
-std::string runningScreenClass() {
+engine::Node* shownScreen() {
     engine::Scene* scene = shownScene();
-    if (!scene) return std::string();
+    if (!scene) return nullptr;
     const auto& kids = scene->getChildren();
-    return kids.size() > 1 ? engine::typeNameOf(*kids[1]) : std::string();
+    return kids.size() > 1 ? kids[1] : nullptr;
+}
+
+std::string runningScreenClass() {
+    engine::Node* screen = shownScreen();
+    return screen ? engine::typeNameOf(*screen) : std::string();
 }
 
 std::vector<skeleton::SkeletonNode*> findSkeletonNodes(engine::Node* root, const std::string& baseName) {

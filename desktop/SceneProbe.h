@@ -19,7 +19,9 @@ namespace host {
 // The scene being shown, or during a transition the scene coming in.
 engine::Scene* shownScene();
 
-// The class of the screen layer (the child after the camera) of shownScene(); "" without one.
+// The screen layer (the child after the camera) of shownScene(); null without one.
+engine::Node* shownScreen();
+// The class of shownScreen(); "" without one.
 std::string runningScreenClass();
 
 // Every skeleton node below `root` loaded from a file with that base name ("home_screen"), in

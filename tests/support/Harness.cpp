@@ -11,8 +11,6 @@
 #include "engine/FontFallbackList.h"
 #include "engine/Log.h"
 #include "engine/Ref.h"
-#include "engine/TypeName.h"
-#include "engine/Transition.h"
 
 namespace testsupport {
 
@@ -102,18 +100,9 @@ std::vector<Scene*> Harness::sceneStack() const { return director().getSceneStac
 
 Scene* Harness::runningScene() const { return director().getRunningScene(); }
 
-Node* Harness::runningScreen() const {
-    Scene* scene = runningScene();
-    if (!scene) return nullptr;
-    if (TransitionScene* t = scene->asTransition()) scene = t->getInScene();
-    const auto& kids = scene->getChildren();
-    return kids.size() > 1 ? kids[1] : nullptr;
-}
+Node* Harness::runningScreen() const { return host::shownScreen(); }
 
-std::string Harness::runningScreenName() const {
-    Node* screen = runningScreen();
-    return screen ? typeNameOf(*screen) : std::string();
-}
+std::string Harness::runningScreenName() const { return host::runningScreenClass(); }
 
 bool Harness::saveScreenshot(const std::string& path) {
     const Size size = director().getWinSize();
