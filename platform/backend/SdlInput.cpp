@@ -44,6 +44,9 @@ void SdlInput::translate(const SDL_Event& event, std::vector<InputAction>& out) 
             } else if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED && background_) {
                 background_ = false;
                 out.push_back({Kind::Foreground, {}});
+            } else if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+                // A window manager may give the window another size than asked: the view keeps its points.
+                setSizes(Size(float(event.window.data1), float(event.window.data2)), viewSize_);
             }
             break;
         case SDL_QUIT:

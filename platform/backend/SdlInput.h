@@ -1,7 +1,8 @@
 #pragma once
 // Turns SDL window events into what a phone would deliver: the left mouse
 // button is one finger (window points, origin bottom-left), Escape and
-// Backspace are the back key, focus changes are background and foreground.
+// Backspace are the back key, focus changes are background and foreground;
+// a resized window still maps the mouse onto the whole view.
 #include <vector>
 
 #include "engine/Types.h"

@@ -49,7 +49,9 @@ bool SdlWindowView::init(const std::string& title, const Size& points, bool vsyn
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return false;
     }
-    input_.setSizes(Size(float(w), float(h)), points);
+    int shownW = w, shownH = h;
+    SDL_GetWindowSize(window_, &shownW, &shownH);  // the window manager may have had its say
+    input_.setSizes(Size(float(shownW), float(shownH)), points);
     // The game's keep-screen-on flag holds off the screen saver while the window is open.
     Device::setKeepScreenOnHandler([](bool on) { on ? SDL_DisableScreenSaver() : SDL_EnableScreenSaver(); });
     return initView(title, points);

@@ -38,4 +38,12 @@ inline SDL_Event windowEvent(Uint8 what) {
     return e;
 }
 
+// The window now has width x height in its own coordinates.
+inline SDL_Event windowResized(int width, int height) {
+    SDL_Event e = windowEvent(SDL_WINDOWEVENT_SIZE_CHANGED);
+    e.window.data1 = width;
+    e.window.data2 = height;
+    return e;
+}
+
 }  // namespace backendtest

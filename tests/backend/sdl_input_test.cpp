@@ -37,6 +37,22 @@ TEST(SdlInput, MouseIsOneFingerInViewPointsFromTheBottomLeft) {
     EXPECT_FALSE(input.isFingerDown());
 }
 
+TEST(SdlInput, AResizedWindowStillCoversTheWholeView) {
+    engine::SdlInput input;
+    input.setSizes(engine::Size(450, 900), engine::Size(450, 900));
+    std::vector<InputAction> out;
+    input.translate(windowResized(900, 1800), out);
+    input.translate(windowResized(0, 0), out);  // nonsense sizes are ignored
+    EXPECT_TRUE(out.empty()) << "a resize is no input for the game";
+    input.translate(mouseButton(SDL_MOUSEBUTTONDOWN, 900, 0), out);
+    input.translate(mouseButton(SDL_MOUSEBUTTONUP, 450, 900), out);
+    ASSERT_EQ(out.size(), 2u);
+    EXPECT_FLOAT_EQ(out[0].location.x, 450.f) << "the right edge of the window is the right edge of the view";
+    EXPECT_FLOAT_EQ(out[0].location.y, 900.f);
+    EXPECT_FLOAT_EQ(out[1].location.x, 225.f);
+    EXPECT_FLOAT_EQ(out[1].location.y, 450.f);
+}
+
 TEST(SdlInput, EscapeAndBackspaceAreTheBackKey) {
     engine::SdlInput input;
     std::vector<InputAction> out;
