@@ -167,9 +167,6 @@ protected:
     Color4B combineDisplayed(const Color4B& parentDisplayed) const;
     void insertChild(Node* child, int localZOrder);
     void detachChild(Node* child, std::size_t index, bool cleanup);
-    // Runs `hook` on each of `kids` that is still a child of this node when its turn comes.
-    template <class Hook>
-    void eachKept(std::vector<Node*> kids, Hook hook);
 
     Node* parent_ = nullptr;
     mutable std::vector<Node*> children_;
@@ -200,6 +197,12 @@ protected:
     ActionManager* actionManager_ = nullptr;
     EventDispatcher* eventDispatcher_ = nullptr;
     static uint64_t graphVersion_;
+
+private:
+    // Runs `hook` on each of `kids` that is still a child of this node when its turn comes
+    // (defined in Node.cpp, its only user).
+    template <class Hook>
+    void eachKept(std::vector<Node*> kids, Hook hook);
 };
 
 }  // namespace engine
