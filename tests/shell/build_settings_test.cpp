@@ -38,12 +38,15 @@ protected:
         Game::BuildSettings::reset();
         unsetenv("TOYPHONE_SETTINGS");
     }
+    // A file of its own per call: a table of cases must not read the last case's text each time.
     std::string writeFile(const std::string& text) {
         std::string path = ::testing::TempDir() + "toyphone_settings_" +
-                           ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".json";
+                           ::testing::UnitTest::GetInstance()->current_test_info()->name() + "_" +
+                           std::to_string(++files) + ".json";
         std::ofstream(path) << text;
         return path;
     }
+    int files = 0;
 };
 
 TEST_F(BuildSettingsTest, LoadedFileFeedsTheSharedValuesWithoutLoggingThem) {
@@ -76,6 +79,7 @@ TEST_F(BuildSettingsTest, MissingOrBrokenFileLeavesEverythingEmptyWithOneLine) {
         ::testing::TempDir() + "no_such_settings.json",  // missing file
         writeFile("{\"storeUrl\": \"https://store.test/app\""),  // cut off
         writeFile("[\"https://store.test/app\"]"),              // not an object
+        writeFile(std::string(100000, '[') + std::string(100000, ']')),  // nested past the reader's limit
     };
     for (const std::string& path : sources) {
         SCOPED_TRACE(path);
