@@ -7,6 +7,7 @@
 #include <memory>
 #include <sstream>
 
+#include "engine/JsonText.h"
 #include "engine/Log.h"
 
 namespace Game {
@@ -57,16 +58,9 @@ void logWrongKind(const char* key) {
 
 bool BuildSettings::parse(const std::string& text, BuildSettings& out) {
     out = BuildSettings();
-    Json::CharReaderBuilder builder;
-    std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
     Json::Value root;
     std::string errors;
-    bool ok = false;
-    try {
-        ok = reader->parse(text.data(), text.data() + text.size(), &root, &errors);
-    } catch (const Json::Exception&) {
-        ok = false;
-    }
+    const bool ok = engine::readJson(text, root, errors) == engine::JsonRead::Ok;
     if (!ok || !root.isObject()) {
         engine::log("BuildSettings: settings file is not a JSON object; web addresses and network identifiers stay empty");
         return false;

@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "engine/FileUtils.h"
+#include "engine/JsonText.h"
 #include "engine/Log.h"
 
 namespace Game {
@@ -17,19 +18,13 @@ unsigned char scrambleKey() {
 }
 
 Json::Value jsonParse(const std::string& text) {
-    Json::CharReaderBuilder builder;
-    builder["collectComments"] = true;
-    std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
+    engine::JsonReadOptions options;
+    options.collectComments = true;
     Json::Value root;
     std::string errors;
-    try {
-        // Success is deliberately not checked: a malformed document yields its parsed part.
-        reader->parse(text.data(), text.data() + text.size(), &root, &errors);
-    } catch (const Json::Exception& e) {
-        // The reader throws when nesting exceeds its stack limit.
-        engine::log("jsonReadDocument: document not read: %s", e.what());
-        return Json::Value();
-    }
+    // Malformed text is deliberately not reported: the document yields its parsed part.
+    if (engine::readJson(text, root, errors, options) == engine::JsonRead::Unreadable)
+        engine::log("jsonReadDocument: document not read: %s", errors.c_str());
     return root;
 }
 

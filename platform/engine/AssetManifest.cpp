@@ -1,9 +1,11 @@
 #include "engine/AssetManifest.h"
 
-#include <json/reader.h>
+#include <json/value.h>
 
 #include <memory>
 #include <sstream>
+
+#include "engine/JsonText.h"
 
 namespace engine {
 namespace {
@@ -17,16 +19,11 @@ std::string stringMember(const Json::Value& object, const char* name) {
 
 bool AssetManifest::parse(const std::string& json) {
     *this = AssetManifest();
-    Json::CharReaderBuilder builder;
-    builder["stackLimit"] = 64;
-    std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
+    JsonReadOptions options;
+    options.stackLimit = 64;
     Json::Value root;
     std::string errors;
-    try {
-        if (!reader->parse(json.data(), json.data() + json.size(), &root, &errors)) return false;
-    } catch (const Json::Exception&) {
-        return false;  // nested too deeply
-    }
+    if (readJson(json, root, errors, options) != JsonRead::Ok) return false;
     if (!root.isObject() || !root["version"].isString()) return false;
     version_ = root["version"].asString();
     packageUrl_ = stringMember(root, "packageUrl");

@@ -11,10 +11,10 @@
 #include <memory>
 #include <sstream>
 
-#include <json/reader.h>
 #include <json/writer.h>
 
 #include "engine/FileUtils.h"
+#include "engine/JsonText.h"
 #include "engine/Log.h"
 #include "engine/Trace.h"
 
@@ -94,18 +94,12 @@ void UserDefault::load() {
         keepAside(std::strerror(err));
         return;
     }
-    Json::CharReaderBuilder builder;
-    Json::CharReaderBuilder::strictMode(&builder.settings_);
-    builder["stackLimit"] = 64;
-    std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
+    JsonReadOptions options;
+    options.strict = true;
+    options.stackLimit = 64;
     Json::Value root;
     std::string errors;
-    bool ok = false;
-    try {
-        ok = reader->parse(text.data(), text.data() + text.size(), &root, &errors);
-    } catch (const Json::Exception& e) {
-        errors = e.what();
-    }
+    const bool ok = readJson(text, root, errors, options) == JsonRead::Ok;
     if (!ok || !root.isObject()) {
         if (ok) errors = "not a JSON object";
         // Keep the first line of the parser's message for the single log line.

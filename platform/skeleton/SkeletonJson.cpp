@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "engine/FileUtils.h"
+#include "engine/JsonText.h"
 #include "engine/Log.h"
 #include "skeleton/Animation.h"
 #include "skeleton/Atlas.h"
@@ -46,22 +47,18 @@ std::shared_ptr<SkeletonData> SkeletonJson::readSkeletonData(const std::string& 
     error_.clear();
     Problems problems(source);
     Json::Value root;
-    try {
-        Json::CharReaderBuilder builder;
-        builder["collectComments"] = false;
-        std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
-        std::string errors;
-        if (!reader->parse(json.data(), json.data() + json.size(), &root, &errors)) {
-            std::string first = errors.substr(0, errors.find('\n'));
-            problems.report("malformed JSON, reading what parsed: %s", first.c_str());
-            problems.quiet();
-        }
-    } catch (const std::exception& e) {
-        // jsoncpp throws when nesting runs too deep.
-        error_ = std::string("unreadable JSON: ") + e.what();
+    std::string errors;
+    const engine::JsonRead read = engine::readJson(json, root, errors);
+    if (read == engine::JsonRead::Unreadable) {
+        error_ = "unreadable JSON: " + errors;
         problems.report("%s", error_.c_str());
         problems_ = problems.count();
         return nullptr;
+    }
+    if (read == engine::JsonRead::Malformed) {
+        const std::string first = errors.substr(0, errors.find('\n'));
+        problems.report("malformed JSON, reading what parsed: %s", first.c_str());
+        problems.quiet();
     }
     if (!root.isObject()) {
         error_ = "not a skeleton: the document is not a JSON object";

@@ -197,6 +197,9 @@ TEST_F(AssetManagerTest, ManifestProblemsEndTheUpdateWithTheirOwnEvent) {
         {"remote manifest missing", manifest("1", ""), {}, Code::ERROR_DOWNLOAD_MANIFEST},
         {"remote manifest garbage", manifest("1", ""), {{kHost + "project.manifest", "<html>"}},
          Code::ERROR_PARSE_MANIFEST},
+        {"remote manifest nested past the reader's limit", manifest("1", ""),
+         {{kHost + "project.manifest", std::string(100000, '[') + std::string(100000, ']')}},
+         Code::ERROR_PARSE_MANIFEST},
         {"same version in the manifest", manifest("1", ""), {{kHost + "project.manifest", manifest("1", "")}},
          Code::ALREADY_UP_TO_DATE},
     };
