@@ -36,8 +36,8 @@ public:
     engine::GLView& view() const { return *view_; }
     engine::RecordingRenderer& renderer() { return renderer_; }
 
-    // Runs frames of 1/60 s (the last one shorter when seconds is not a whole number of frames
-    // is never used: seconds are rounded to whole frames).
+    // Runs whole frames of 1/60 s: `seconds` is rounded to the nearest number of frames, so that
+    // every test sees the same frame times.
     void step(float seconds);
     void frames(int count);
     // One frame of a given length.
