@@ -9,6 +9,7 @@
 #include "engine/Transition.h"
 #include "engine/TypeName.h"
 #include "skeleton/SkeletonNode.h"
+#include "ui/SkeletonRects.h"
 
 namespace host {
 
@@ -24,24 +25,9 @@ void collect(engine::Node* node, const std::string& baseName, std::vector<skelet
     for (engine::Node* child : kids) collect(child, baseName, out);
 }
 
-// Box of the slot's world vertices in the skeleton's space; false when it shows nothing.
-bool slotBox(const skeleton::Slot& slot, engine::Rect& box) {
-    static thread_local std::vector<float> scratch;
-    const int need = skeleton::worldVertexFloats(slot.getAttachment());
-    if (need <= 0) return false;
-    scratch.resize(std::size_t(need));
-    const int n = skeleton::computeWorldVertices(slot, scratch.data(), need);
-    if (n < 2) return false;
-    float minX = scratch[0], maxX = scratch[0], minY = scratch[1], maxY = scratch[1];
-    for (int i = 2; i + 1 < n; i += 2) {
-        minX = std::min(minX, scratch[std::size_t(i)]);
-        maxX = std::max(maxX, scratch[std::size_t(i)]);
-        minY = std::min(minY, scratch[std::size_t(i) + 1]);
-        maxY = std::max(maxY, scratch[std::size_t(i) + 1]);
-    }
-    box = engine::Rect(minX, minY, maxX - minX, maxY - minY);
-    return true;
-}
+// Box of the slot's world vertices in the skeleton's space, as the game's hit tests measure it;
+// false when it shows nothing.
+bool slotBox(const skeleton::Slot& slot, engine::Rect& box) { return Game::slotWorldBounds(slot, 1.f, 1.f, box); }
 
 engine::Vec2 centreInWindow(const skeleton::SkeletonNode& node, const engine::Rect& box) {
     return node.convertToWorldSpace(engine::Vec2(box.origin.x + box.size.width / 2, box.origin.y + box.size.height / 2));
