@@ -82,16 +82,17 @@ void KeyedTimeline::setKey(int frame, float time, std::initializer_list<float> v
     std::copy(values.begin(), values.end(), f + 1);
 }
 
-int KeyedTimeline::interpolate(float time, float* out, int count) const {
+template <int N>
+int KeyedTimeline::interpolate(float time, float (&out)[N]) const {
     if (time >= getDuration()) {
         const int last = frameCount_ - 1;
-        for (int i = 0; i < count; ++i) out[i] = valueAt(last, i);
+        for (int i = 0; i < N; ++i) out[i] = valueAt(last, i);
         return last;
     }
     int frame;
     float percent;
     locate(frames_.data(), stride_, time, frame, percent);
-    for (int i = 0; i < count; ++i) out[i] = valueAt(frame, i) + (valueAt(frame + 1, i) - valueAt(frame, i)) * percent;
+    for (int i = 0; i < N; ++i) out[i] = valueAt(frame, i) + (valueAt(frame + 1, i) - valueAt(frame, i)) * percent;
     return frame;
 }
 
@@ -122,7 +123,7 @@ void TranslateTimeline::apply(Skeleton& skeleton, float, float time, std::vector
     if (before(time) || !validIndex(boneIndex, skeleton.getBones())) return;
     Bone& bone = skeleton.getBones()[std::size_t(boneIndex)];
     float v[2];
-    interpolate(time, v, 2);
+    interpolate(time, v);
     bone.x += (bone.data.x + v[0] - bone.x) * alpha;
     bone.y += (bone.data.y + v[1] - bone.y) * alpha;
 }
@@ -131,7 +132,7 @@ void ScaleTimeline::apply(Skeleton& skeleton, float, float time, std::vector<Eve
     if (before(time) || !validIndex(boneIndex, skeleton.getBones())) return;
     Bone& bone = skeleton.getBones()[std::size_t(boneIndex)];
     float v[2];
-    interpolate(time, v, 2);
+    interpolate(time, v);
     bone.scaleX += (bone.data.scaleX * v[0] - bone.scaleX) * alpha;
     bone.scaleY += (bone.data.scaleY * v[1] - bone.scaleY) * alpha;
 }
@@ -145,7 +146,7 @@ void ColorTimeline::setFrame(int frame, float time, const engine::Color4F& color
 void ColorTimeline::apply(Skeleton& skeleton, float, float time, std::vector<Event>*, float alpha) const {
     if (before(time) || !validIndex(slotIndex, skeleton.getSlots())) return;
     float c[4];
-    interpolate(time, c, 4);
+    interpolate(time, c);
     engine::Color4F& color = skeleton.getSlots()[std::size_t(slotIndex)].color;
     float* channels[4] = {&color.r, &color.g, &color.b, &color.a};
     for (int i = 0; i < 4; ++i) *channels[i] = alpha < 1.f ? *channels[i] + (c[i] - *channels[i]) * alpha : c[i];
@@ -158,9 +159,9 @@ void IkConstraintTimeline::setFrame(int frame, float time, float mix, int bendDi
 void IkConstraintTimeline::apply(Skeleton& skeleton, float, float time, std::vector<Event>*, float alpha) const {
     if (before(time) || !validIndex(ikIndex, skeleton.getIkConstraints())) return;
     IkConstraint& ik = skeleton.getIkConstraints()[std::size_t(ikIndex)];
-    float mix;
-    const int key = interpolate(time, &mix, 1);
-    ik.mix += (mix - ik.mix) * alpha;
+    float mix[1];
+    const int key = interpolate(time, mix);
+    ik.mix += (mix[0] - ik.mix) * alpha;
     // The bend flips at a key; it does not blend.
     ik.bendDirection = int(valueAt(key, 1));
 }

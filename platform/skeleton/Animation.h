@@ -60,9 +60,10 @@ protected:
     float valueAt(int frame, int i) const { return frames_[std::size_t(frame * stride_ + 1 + i)]; }
     void setKey(int frame, float time, std::initializer_list<float> values);
     bool before(float time) const { return frameCount_ == 0 || time < frames_[0]; }
-    // The first `count` values at `time` (at or after the first key), straight between keys
-    // after the curve; returns the key in effect.
-    int interpolate(float time, float* out, int count) const;
+    // The first N values at `time` (at or after the first key), straight between keys after
+    // the curve; returns the key in effect. N is fixed per timeline, so the loops unroll.
+    template <int N>
+    int interpolate(float time, float (&out)[N]) const;
 
     int stride_;
     std::vector<float> frames_;

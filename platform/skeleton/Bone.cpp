@@ -4,13 +4,6 @@
 
 namespace skeleton {
 
-float wrapDegrees(float degrees) {
-    degrees = std::fmod(degrees, 360.f);
-    if (degrees > 180.f) degrees -= 360.f;
-    else if (degrees < -180.f) degrees += 360.f;
-    return degrees;
-}
-
 Bone::Bone(const BoneData& d, Skeleton& s, Bone* p) : data(d), skeleton(s), parent(p) { setToSetupPose(); }
 
 void Bone::setToSetupPose() {

@@ -1,5 +1,6 @@
 #pragma once
 // A posable instance of a SkeletonData: bones, slots, IK constraints and draw order.
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -10,8 +11,14 @@ namespace skeleton {
 
 class Skeleton;
 
-// An angle difference brought into [-180, 180], so a turn goes the short way round.
-float wrapDegrees(float degrees);
+// An angle difference brought into [-180, 180], so a turn goes the short way round. Inline: the
+// timelines call it for every rotating bone in every frame.
+inline float wrapDegrees(float degrees) {
+    degrees = std::fmod(degrees, 360.f);
+    if (degrees > 180.f) degrees -= 360.f;
+    else if (degrees < -180.f) degrees += 360.f;
+    return degrees;
+}
 
 class Bone {
 public:
