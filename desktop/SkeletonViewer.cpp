@@ -54,15 +54,16 @@ bool SkeletonViewer::applicationDidFinishLaunching() {
         return false;
     }
     if (!options_.skin.empty()) node->setSkin(options_.skin);
+    node->update(0.f);
+    // Centred on the box of the setup pose, so that the art, not the skeleton's origin, is in the
+    // middle, and where it rests: an entry animation starts away from there.
+    const engine::Rect box = node->getBoundingBox();
+    node->setPosition(win.width / 2 - (box.origin.x + box.size.width / 2),
+                      win.height / 2 - (box.origin.y + box.size.height / 2));
     if (!options_.animation.empty()) node->setAnimation(0, options_.animation, options_.loop);
     node->update(0.f);
     engine::log("SkeletonViewer: %s, skins: %s; animations: %s", node->getJsonPath().c_str(),
                 names(data, false).c_str(), names(data, true).c_str());
-
-    // Centred on the box of the first pose, so that the art, not the skeleton's origin, is in the middle.
-    const engine::Rect box = node->getBoundingBox();
-    node->setPosition(win.width / 2 - (box.origin.x + box.size.width / 2),
-                      win.height / 2 - (box.origin.y + box.size.height / 2));
 
     // A click names the slots under the finger: asset authors find their parts this way.
     auto* clicks = engine::EventListenerTouchOneByOne::create();

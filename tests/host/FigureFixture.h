@@ -3,6 +3,7 @@
 // JSON, atlas, page): the slots colour the page. "diamond" hangs on bone
 // "turn" (45 degrees); "glow" is additive, 40 points right of the origin;
 // "empty" on bone "bare" shows nothing. Skin "big" makes the glow 30 points.
+// Animation "spin" turns the diamond; "swoop" brings it in from 200 points right.
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -28,7 +29,10 @@ inline const char* const kFigureJson = R"({
     "big": {"glow": {"white": {"x": 40, "width": 30, "height": 30}}}
   },
   "events": {"ding": {}},
-  "animations": {"spin": {"bones": {"turn": {"rotate": [{"time": 0, "angle": 0}, {"time": 2, "angle": 90}]}}}}
+  "animations": {
+    "spin": {"bones": {"turn": {"rotate": [{"time": 0, "angle": 0}, {"time": 2, "angle": 90}]}}},
+    "swoop": {"bones": {"turn": {"translate": [{"time": 0, "x": 200, "y": 0}, {"time": 1, "x": 0, "y": 0}]}}}
+  }
 })";
 
 inline const char* const kFigureAtlas =

@@ -125,7 +125,7 @@ TEST_F(HostRunTest, FailuresEndWithOneLineAndStatusOne) {
              t.options.viewSkeleton = "figure";
              t.options.animation = "dance";
          },
-         "no animation dance (animations: spin)"},
+         "no animation dance (animations: spin, swoop)"},
         {"unknown skin in a dump",
          [](HostRunTest& t) {
              t.options.dumpSkeleton = "figure";
@@ -250,6 +250,29 @@ TEST_F(HostRunTest, WindowedRunSavesTheShownFrame) {
                 if (png.rgbAt(x, y) == std::vector<int>{255, 0, 0}) ++red;
         EXPECT_GT(red, 80) << "the red diamond: 40 x 40 at the viewer's scale of 200 / 800";
     }
+}
+
+// The viewer centres the art where it rests (the setup pose), also for an animation that brings
+// it in from elsewhere.
+TEST_F(HostRunTest, ViewerCentresTheSetupPose) {
+    options.viewSkeleton = "figure";
+    options.animation = "swoop";
+    options.seconds = 1.5;
+    options.screenshot = root + "last.png";
+    ASSERT_EQ(run(), 0) << err;
+    testsupport::PngPixels png;
+    std::string why;
+    ASSERT_TRUE(testsupport::readPng(root + "last.png", png, why)) << why;
+    double sumX = 0, sumY = 0;
+    int red = 0;
+    for (int y = 0; y < png.height; ++y)
+        for (int x = 0; x < png.width; ++x)
+            if (png.rgbAt(x, y) == std::vector<int>{255, 0, 0}) sumX += x + 0.5, sumY += y + 0.5, ++red;
+    ASSERT_GT(red, 0);
+    // At the viewer's scale (200 / 800) the setup box runs from x -7.07 to 11.25 around the
+    // diamond, which therefore sits 2.09 points left of the middle (100, 150).
+    EXPECT_NEAR(sumX / red, 97.9, 1.5);
+    EXPECT_NEAR(sumY / red, 150.0, 1.5);
 }
 
 // tap-slot and tap-bone (the host's and the harness's) find skeleton nodes anywhere in the running
