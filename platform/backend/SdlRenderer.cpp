@@ -43,6 +43,21 @@ bool allVerticesOpaque(const Vertex* vertices, std::size_t count) {
     return true;
 }
 
+// Blending costs several times more than a plain copy in software, so anything that cannot
+// show what lies beneath is drawn without it.
+BlendMode cheapestBlend(BlendMode blend, const Texture2D* texture, const Vertex* vertices, std::size_t count) {
+    if (blend == BlendMode::Alpha && (!texture || texture->isOpaque()) && allVerticesOpaque(vertices, count))
+        return BlendMode::Opaque;
+    return blend;
+}
+
+// A broken mesh draws nothing rather than reading past the end of its vertices.
+bool indicesInRange(const uint16_t* indices, std::size_t count, std::size_t vertexCount) {
+    for (std::size_t i = 0; i < count; ++i)
+        if (indices[i] >= vertexCount) return false;
+    return true;
+}
+
 }  // namespace
 
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer, SDL_Surface* surface, bool software)
@@ -165,11 +180,9 @@ void SdlRenderer::drawTriangles(const Texture2D* texture, BlendMode blend, const
         if (!sdlTexture) return;
     }
 
-    // Blending costs several times more than a plain copy in software, so anything that
-    // cannot show what lies beneath is drawn without it.
-    SDL_BlendMode mode = sdlBlend(blend);
-    if (blend == BlendMode::Alpha && (!texture || texture->isOpaque()) && allVerticesOpaque(vertices, vertexCount))
-        mode = SDL_BLENDMODE_NONE;
+    const SDL_BlendMode mode = sdlBlend(cheapestBlend(blend, texture, vertices, vertexCount));
+    const std::size_t count = indexCount - indexCount % 3;
+    if (!indicesInRange(indices, count, vertexCount)) return;
 
     vertexScratch_.resize(vertexCount);
     for (std::size_t i = 0; i < vertexCount; ++i) {
@@ -181,11 +194,7 @@ void SdlRenderer::drawTriangles(const Texture2D* texture, BlendMode blend, const
         out.tex_coord.x = v.u;
         out.tex_coord.y = v.v;
     }
-    indexScratch_.resize(indexCount - indexCount % 3);
-    for (std::size_t i = 0; i < indexScratch_.size(); ++i) {
-        if (indices[i] >= vertexCount) return;  // a broken mesh draws nothing rather than reading past the end
-        indexScratch_[i] = indices[i];
-    }
+    indexScratch_.assign(indices, indices + count);
 
     if (sdlTexture)
         SDL_SetTextureBlendMode(sdlTexture, mode);
@@ -217,11 +226,9 @@ void SdlRenderer::drawOnSurface(const Texture2D* texture, BlendMode blend, const
         if (texture->isEmpty()) return;
         image = imageFor(*texture);
     }
-    if (blend == BlendMode::Alpha && (!texture || texture->isOpaque()) && allVerticesOpaque(vertices, vertexCount))
-        blend = BlendMode::Opaque;
+    blend = cheapestBlend(blend, texture, vertices, vertexCount);
     const std::size_t count = indexCount - indexCount % 3;
-    for (std::size_t i = 0; i < count; ++i)
-        if (indices[i] >= vertexCount) return;  // a broken mesh draws nothing rather than reading past the end
+    if (!indicesInRange(indices, count, vertexCount)) return;
     auto point = [&](uint16_t index) {
         const Vertex& v = vertices[index];
         return RasterPoint{v.x * scaleX_, (windowHeight_ - v.y) * scaleY_, v.u, v.v, v.color};
