@@ -214,10 +214,18 @@ void Director::mainLoop(float dt) {
         AutoreleasePool::current().clear();
         return;
     }
-    if (!animating_) return;
+    if (!animating_) {
+        // Nothing ticks, but work handed over from other threads (which may restart the loop) runs.
+        scheduler_->runMainThreadWork();
+        return;
+    }
     deltaTime_ = dt;
     if (next_) setNextScene();
-    if (!paused_) scheduler_->update(dt);
+    if (!paused_) {
+        scheduler_->update(dt);
+    } else {
+        scheduler_->runMainThreadWork();
+    }
     if (endRequested_) {
         purgeScenes();
     } else {

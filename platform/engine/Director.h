@@ -45,7 +45,8 @@ public:
 
     // --- the loop -----------------------------------------------------------------------
     // One frame of dt seconds: apply a pending scene change, update the scheduler unless
-    // paused, draw, drain the autorelease pool. Does nothing while the loop is stopped.
+    // paused, draw, drain the autorelease pool. While the loop is stopped only work
+    // handed over from other threads runs; while paused, that work runs instead of the update.
     void mainLoop(float dt);
     // Ends at the start of the next frame: every scene exits and is cleaned up.
     void end();

@@ -184,7 +184,10 @@ void Scheduler::update(float rawDt) {
     }
     --updating_;
     purge();
+    runMainThreadWork();
+}
 
+void Scheduler::runMainThreadWork() {
     {
         std::lock_guard<std::mutex> lock(workMutex_);
         workRunning_.swap(work_);

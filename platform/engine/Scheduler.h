@@ -59,6 +59,9 @@ public:
 
     // Runs `work` on the thread that calls update(), at the end of the next frame. Thread-safe.
     void performInMainThread(std::function<void()> work);
+    // Runs the work queued so far (update() ends with it; the director calls it on frames that do
+    // not update, so that work that resumes a paused or stopped loop still arrives).
+    void runMainThreadWork();
 
     // Multiplies every frame time (1: normal speed).
     void setTimeScale(float scale) { timeScale_ = scale; }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/Layer.h"
@@ -243,6 +244,38 @@ TEST_F(DirectorTest, PauseStopsUpdatesButNotDrawingAndStoppingTheLoopStopsBoth) 
     h.frame();
     EXPECT_EQ(ticks, 2);
     EXPECT_EQ(h.renderer().framesDrawn(), drawn + 4);
+}
+
+TEST_F(DirectorTest, WorkFromAnotherThreadArrivesWhilePausedOrStopped) {
+    Scene* a = Scene::create();
+    int ticks = 0;
+    a->schedule([&](float) { ++ticks; }, "tick");
+    h.director().runWithScene(a);
+    h.frame();
+    // A worker that resumes the game must reach the main thread even though nothing ticks.
+    struct Case {
+        const char* name;
+        void (*halt)(Director&);
+        void (*restart)(Director&);
+    };
+    const Case cases[] = {
+        {"paused", [](Director& d) { d.pause(); }, [](Director& d) { d.resume(); }},
+        {"stopped", [](Director& d) { d.stopAnimation(); }, [](Director& d) { d.startAnimation(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.halt(h.director());
+        h.frame();
+        const int before = ticks;
+        std::thread worker([&] {
+            h.director().getScheduler()->performInMainThread([&] { c.restart(h.director()); });
+        });
+        worker.join();
+        h.frame();  // runs the hand-over only
+        EXPECT_EQ(ticks, before);
+        h.frame();
+        EXPECT_EQ(ticks, before + 1);
+    }
 }
 
 TEST_F(DirectorTest, NoTouchOrKeyReachesAListenerWhileATransitionRuns) {
