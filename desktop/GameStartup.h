@@ -6,7 +6,7 @@
 
 namespace host {
 
-// The game's application object; null while the game has none (the host then shows a skeleton).
+// The game's application object, as the phone's start-up hook creates it.
 std::unique_ptr<engine::Application> createGameApplication();
 
 }  // namespace host

@@ -38,7 +38,6 @@ constexpr int kEffectChannels = 32;
 // A stalled window (dragged, debugger) must not make the game jump ahead.
 constexpr double kLongestFrame = 0.1;
 const char* const kWindowTitle = "Toy phone";
-const char* const kStandInSkeleton = "animations/home_screen";
 }  // namespace
 
 HostRun::HostRun(HostOptions options, std::FILE* out, std::FILE* err)
@@ -162,18 +161,13 @@ int HostRun::run() {
     if (!setUpView(why)) return fail(why);
     setUpAudio();
 
-    if (options_.viewSkeleton.empty()) app_ = createGameApplication();
-    if (app_) {
-        // Only the game calls into the Java side.
+    if (options_.viewSkeleton.empty()) {
+        // As the phone's start-up hook: the application object, then the Java side it calls into.
+        app_ = createGameApplication();
         engine::JavaHost::start();
     } else {
-        ViewerOptions viewer{options_.viewSkeleton, options_.skin, options_.animation, options_.loop};
-        if (viewer.name.empty()) {
-            engine::log("HostRun: this build has no game start-up yet; showing %s", kStandInSkeleton);
-            viewer.name = kStandInSkeleton;
-            viewer.showcase = true;
-        }
-        app_ = std::make_unique<SkeletonViewer>(viewer);
+        app_ = std::make_unique<SkeletonViewer>(
+            ViewerOptions{options_.viewSkeleton, options_.skin, options_.animation, options_.loop});
     }
     if (!app_->launch()) {
         auto* viewer = dynamic_cast<SkeletonViewer*>(app_.get());

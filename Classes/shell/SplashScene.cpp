@@ -1,0 +1,61 @@
+#include "shell/SplashScene.h"
+
+#include <new>
+
+#include "engine/Director.h"
+#include "engine/Log.h"
+#include "phone/HomeScene.h"
+#include "services/SoundManager.h"
+#include "shell/Model.h"
+#include "shell/ScreenFlow.h"
+#include "shell/SkeletonLoading.h"
+#include "shell/ViewSettings.h"
+#include "skeleton/SkeletonNode.h"
+
+namespace Game {
+
+namespace {
+const char* const kJson = "animations/splash_screen.json";
+const char* const kAtlas = "animations/splash_screen.atlas";
+const char* const kSkin = "boy";
+const char* const kAnimation = "default";
+const char* const kSound = "splash/splash_screen";
+}  // namespace
+
+SplashScene* SplashScene::create() {
+    SplashScene* splash = new (std::nothrow) SplashScene();
+    if (!splash) return nullptr;
+    splash->autorelease();
+    splash->init();
+    return splash;
+}
+
+bool SplashScene::init() {
+    if (!engine::Layer::init()) return false;
+    const float g = ViewSettings::getGuiScale();
+    placeScreenLayer(this);
+
+    splashSkeleton = createScrambledSkeleton(kJson, kAtlas, g);
+    addChild(splashSkeleton);
+    splashSkeleton->setSkin(kSkin);
+
+    Model::init();
+
+    skeleton::TrackEntry* entry = splashSkeleton->setAnimation(0, kAnimation, false);
+    SoundManager::shared()->playEffectByName(kSound, false);
+    if (entry) {
+        splashSkeleton->setTrackCompleteListener(entry, [this](int, int) { onAnimationComplete(); });
+    } else {
+        // Without its animation the splash would stay for ever: go on to the home screen.
+        engine::log("SplashScene: no animation %s, going on to the home screen", kAnimation);
+        scheduleOnce([this](float) { onAnimationComplete(); }, 0.f, "splashMissing");
+    }
+    return true;
+}
+
+void SplashScene::onAnimationComplete() {
+    SoundManager::shared()->stopAllEffects();
+    engine::Director::getInstance()->replaceScene(HomeScene::createScene(true));
+}
+
+}  // namespace Game

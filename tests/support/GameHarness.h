@@ -1,0 +1,52 @@
+#pragma once
+// The harness for the game's screens: the generated assets as the resource
+// root, a fresh store and fresh services for every test, recorded sound, and
+// helpers to simulate earlier launches and to find nodes of a class.
+#include <string>
+#include <vector>
+
+#include "engine/RecordingAudioBackend.h"
+#include "engine/Scene.h"
+#include "support/Harness.h"
+
+namespace testsupport {
+
+class GameHarness : public Harness {
+public:
+    explicit GameHarness(engine::Size window = engine::Size(450, 900));
+    ~GameHarness();
+
+    // Loads and drops the settings `count` times, so the next load sees that many earlier launches.
+    static void simulateEarlierLaunches(int count);
+
+    // Runs a scene holding `screen` and steps one frame.
+    engine::Scene* show(engine::Node* screen);
+
+    // Paths of the effects started so far (full paths).
+    std::vector<std::string> effectsPlayed() const { return audio.playedEffects(); }
+    // How many started effects end with `suffix` ("home/button_tap.mp3").
+    int effectCount(const std::string& suffix) const;
+    // True while an effect whose path ends with `suffix` is playing (not stopped, looping or not).
+    bool isEffectPlaying(const std::string& suffix);
+
+    engine::RecordingAudioBackend audio;
+
+private:
+    std::vector<std::string> savedPaths_;
+    std::string savedRoot_;
+};
+
+// Every node below `root` (depth first) that is a T.
+template <class T>
+std::vector<T*> findNodes(engine::Node* root) {
+    std::vector<T*> found;
+    if (!root) return found;
+    if (T* hit = dynamic_cast<T*>(root)) found.push_back(hit);
+    for (engine::Node* child : root->getChildren()) {
+        std::vector<T*> below = findNodes<T>(child);
+        found.insert(found.end(), below.begin(), below.end());
+    }
+    return found;
+}
+
+}  // namespace testsupport
