@@ -1,7 +1,9 @@
 #include "engine/Label.h"
 
+#include <algorithm>
 #include <cmath>
 
+#include "engine/Bidi.h"
 #include "engine/BitmapFont.h"
 #include "engine/Quad.h"
 #include "engine/SystemFont.h"
@@ -123,6 +125,8 @@ void Label::disableEffect() {
 }
 
 void Label::relayout() {
+    chars_ = text::decodeUtf8(text_);
+    shaping_.reset();
     lines_.clear();
     missingGlyphs_ = 0;
     ascent_ = 0;
@@ -154,13 +158,21 @@ void Label::layoutSystem() {
         return;
     }
     if (chars_.empty()) return;
-    int lineHeight = 0;
-    systemFont_->metrics(chars_, ascent_, lineHeight);
-    lineHeight_ = float(lineHeight);
-    missingGlyphs_ = systemFont_->missingGlyphs(chars_);
-    const float maxWidth = dimensions_.width > 0.f ? std::max(1.f, dimensions_.width - float(2 * outline_)) : 0.f;
     const SystemFont& font = *systemFont_;
-    const auto measure = [&](size_t b, size_t e) { return font.measure(chars_, b, e); };
+    std::vector<uint8_t> levels;
+    if (bidi::hasArabicLetters(chars_)) {
+        // Stored reversed for left-to-right drawing: lay it out in reading order, right to left.
+        std::reverse(chars_.begin(), chars_.end());
+        levels = bidi::rightToLeftLevels(chars_);
+    }
+    shaping_ = std::make_unique<SystemFont::Shaping>(font.analyse(chars_, std::move(levels)));
+    const SystemFont::Shaping& shaping = *shaping_;
+    int lineHeight = 0;
+    font.metrics(shaping, ascent_, lineHeight);
+    lineHeight_ = float(lineHeight);
+    missingGlyphs_ = font.missingGlyphs(chars_);
+    const float maxWidth = dimensions_.width > 0.f ? std::max(1.f, dimensions_.width - float(2 * outline_)) : 0.f;
+    const auto measure = [&](size_t b, size_t e) { return font.measure(chars_, shaping, b, e); };
     for (const auto& span : text::breakLines(chars_, maxWidth, measure)) {
         lines_.push_back({span.begin, span.end, measure(span.begin, span.end)});
     }
@@ -212,7 +224,7 @@ float Label::blockTop(float blockHeight) const {
 void Label::renderSystemTexture() {
     textureDirty_ = false;
     texture_.reset();
-    if (isBitmap_ || broken_ || lines_.empty() || !systemFont_) return;
+    if (isBitmap_ || broken_ || lines_.empty() || !systemFont_ || !shaping_) return;
     const int w = int(contentSize_.width), h = int(contentSize_.height);
     if (w <= 0 || h <= 0 || size_t(w) * size_t(h) > size_t(8192) * 8192) return;
     std::vector<uint8_t> rgba(size_t(w) * size_t(h) * 4, 0);
@@ -227,7 +239,8 @@ void Label::renderSystemTexture() {
         const Line& l = lines_[i];
         const int x = int(std::lround(lineX(l.width)));
         const int y = int(std::lround(top + float(i) * lineHeight_));
-        systemFont_->render(chars_, l.begin, l.end, rgba, w, h, x, y, ascent_, textColor_, outline_, outlineColor_);
+        systemFont_->render(chars_, *shaping_, l.begin, l.end, rgba, w, h, x, y, ascent_, textColor_, outline_,
+                            outlineColor_);
     }
     texture_ = Texture2D::createWithPixels(w, h, std::move(rgba));
 }

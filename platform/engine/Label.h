@@ -15,6 +15,7 @@ namespace engine {
 
 class BitmapFont;
 class SystemFont;
+struct TextShaping;
 
 class Label : public Node {
 public:
@@ -88,7 +89,7 @@ private:
     void drawBitmap(Renderer& renderer, const AffineTransform& nodeToWorld, const Color4B& displayed);
 
     std::string text_;
-    std::u32string chars_;
+    std::u32string chars_;  // system fonts: in reading order
     std::string fontName_;
     float fontSize_ = 12.f;
     std::string fntFile_;
@@ -104,6 +105,7 @@ private:
     int outline_ = 0;
 
     std::unique_ptr<SystemFont> systemFont_;
+    std::unique_ptr<TextShaping> shaping_;
     std::vector<Line> lines_;
     int ascent_ = 0;
     float lineHeight_ = 0.f;

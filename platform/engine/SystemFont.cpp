@@ -4,9 +4,11 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <cstring>
 #include <map>
 #include <set>
 
+#include "engine/Bidi.h"
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
 
@@ -68,17 +70,33 @@ std::string resolveFont(const std::string& name) {
     return full;
 }
 
-// Devanagari needs shaping for its conjuncts; the rest keep the plain layout, which draws Thai marks well
-// and leaves Arabic (handed in already reversed for left-to-right display) unjoined.
-void setScriptFor(TTF_Font* font, const std::u32string& t, size_t begin, size_t end) {
-    const char* script = "Zzzz";
-    for (size_t i = begin; i < end; ++i) {
-        if (t[i] >= 0x0900 && t[i] <= 0x097F) {
-            script = "Deva";
-            break;
-        }
-    }
-    TTF_SetFontScriptName(font, script);
+struct ScriptRange {
+    char32_t first, last;
+    const char* tag;
+};
+
+// Letters of the scripts the game shows; anything else takes the script of the run it falls in.
+// Kana and Han share one run: the shaper treats them alike.
+const ScriptRange kScripts[] = {
+    {0x0041, 0x005A, "Latn"}, {0x0061, 0x007A, "Latn"}, {0x00C0, 0x00D6, "Latn"}, {0x00D8, 0x00F6, "Latn"},
+    {0x00F8, 0x024F, "Latn"}, {0x0370, 0x03FF, "Grek"}, {0x0400, 0x052F, "Cyrl"}, {0x0590, 0x05FF, "Hebr"},
+    {0x0600, 0x065F, "Arab"}, {0x066E, 0x06EF, "Arab"}, {0x06FA, 0x06FF, "Arab"}, {0x0750, 0x077F, "Arab"},
+    {0x08A0, 0x08FF, "Arab"}, {0x0900, 0x097F, "Deva"}, {0x0E00, 0x0E7F, "Thai"}, {0x1100, 0x11FF, "Hang"},
+    {0x1E00, 0x1EFF, "Latn"}, {0x3040, 0x30FF, "Hani"}, {0x31F0, 0x31FF, "Hani"}, {0x3400, 0x4DBF, "Hani"},
+    {0x4E00, 0x9FFF, "Hani"}, {0xAC00, 0xD7AF, "Hang"}, {0xF900, 0xFAFF, "Hani"}, {0xFB50, 0xFDFF, "Arab"},
+    {0xFE70, 0xFEFF, "Arab"}, {0x20000, 0x2FFFF, "Hani"},
+};
+
+const char* scriptOf(char32_t c) {
+    const ScriptRange* end = kScripts + sizeof kScripts / sizeof kScripts[0];
+    const ScriptRange* r =
+        std::lower_bound(kScripts, end, c, [](const ScriptRange& range, char32_t v) { return range.last < v; });
+    return r != end && c >= r->first ? r->tag : nullptr;
+}
+
+void prepare(TTF_Font* font, const SystemFont::Run& run) {
+    TTF_SetFontDirection(font, run.level % 2 ? TTF_DIRECTION_RTL : TTF_DIRECTION_LTR);
+    TTF_SetFontScriptName(font, run.script);
 }
 
 SDL_Color sdlColor(const Color4B& c) { return SDL_Color{c.r, c.g, c.b, c.a}; }
@@ -152,31 +170,67 @@ int SystemFont::fontFor(char32_t c, int previous) const {
     return previous >= 0 ? previous : 0;
 }
 
-std::vector<SystemFont::Run> SystemFont::runs(const std::u32string& t, size_t begin, size_t end) const {
-    std::vector<Run> out;
-    if (chain_.empty()) return out;
+SystemFont::Shaping SystemFont::analyse(const std::u32string& t, std::vector<uint8_t> levels) const {
+    Shaping shaping;
+    shaping.levels = std::move(levels);
+    shaping.levels.resize(t.size(), 0);
+    if (chain_.empty()) return shaping;
+    shaping.fonts.reserve(t.size());
+    shaping.scripts.reserve(t.size());
     int previous = -1;
+    for (char32_t c : t) {
+        previous = fontFor(c, previous);
+        shaping.fonts.push_back(previous);
+        shaping.scripts.push_back(scriptOf(c));
+    }
+    return shaping;
+}
+
+std::vector<SystemFont::Run> SystemFont::runs(const Shaping& shaping, size_t begin, size_t end) const {
+    std::vector<Run> out;
+    end = std::min(end, shaping.fonts.size());
     for (size_t i = begin; i < end; ++i) {
-        const int f = fontFor(t[i], previous);
-        if (!out.empty() && out.back().font == f) {
-            out.back().end = i + 1;
-        } else {
-            out.push_back({i, i + 1, f});
+        const int font = shaping.fonts[i];
+        const uint8_t level = shaping.levels[i];
+        const char* script = shaping.scripts[i];
+        if (!out.empty()) {
+            Run& last = out.back();
+            const bool sameScript = !script || !last.script || std::strcmp(script, last.script) == 0;
+            if (last.font == font && last.level == level && sameScript) {
+                last.end = i + 1;
+                if (!last.script) last.script = script;
+                continue;
+            }
         }
-        previous = f;
+        out.push_back({i, i + 1, font, level, script});
+    }
+    for (Run& r : out) {
+        if (!r.script) r.script = "Zzzz";
     }
     return out;
 }
 
-float SystemFont::measure(const std::u32string& t, size_t begin, size_t end) const {
+std::vector<SystemFont::Run> SystemFont::visualRuns(const Shaping& shaping, size_t begin, size_t end) const {
+    const std::vector<Run> logical = runs(shaping, begin, end);
+    std::vector<uint8_t> levels;
+    levels.reserve(logical.size());
+    for (const Run& r : logical) levels.push_back(r.level);
+    std::vector<Run> out;
+    out.reserve(logical.size());
+    for (size_t index : bidi::visualOrder(levels)) out.push_back(logical[index]);
+    return out;
+}
+
+int SystemFont::runWidth(const std::u32string& t, const Run& r) const {
+    TTF_Font* font = chain_[size_t(r.font)];
+    prepare(font, r);
+    int w = 0, h = 0;
+    return TTF_SizeUTF8(font, text::encodeUtf8(t, r.begin, r.end).c_str(), &w, &h) == 0 ? w : 0;
+}
+
+float SystemFont::measure(const std::u32string& t, const Shaping& shaping, size_t begin, size_t end) const {
     int total = 0;
-    for (const Run& r : runs(t, begin, end)) {
-        int w = 0, h = 0;
-        setScriptFor(chain_[size_t(r.font)], t, r.begin, r.end);
-        if (TTF_SizeUTF8(chain_[size_t(r.font)], text::encodeUtf8(t, r.begin, r.end).c_str(), &w, &h) == 0) {
-            total += w;
-        }
-    }
+    for (const Run& r : runs(shaping, begin, end)) total += runWidth(t, r);
     return float(total);
 }
 
@@ -191,11 +245,11 @@ int SystemFont::missingGlyphs(const std::u32string& t) const {
     return missing;
 }
 
-void SystemFont::metrics(const std::u32string& t, int& ascent, int& lineHeight) const {
+void SystemFont::metrics(const Shaping& shaping, int& ascent, int& lineHeight) const {
     ascent = lineHeight = 0;
     if (chain_.empty()) return;
-    std::set<int> used = {0};
-    for (const Run& r : runs(t, 0, t.size())) used.insert(r.font);
+    std::set<int> used(shaping.fonts.begin(), shaping.fonts.end());
+    used.insert(0);
     int descent = 0;
     for (int f : used) {
         ascent = std::max(ascent, TTF_FontAscent(chain_[size_t(f)]));
@@ -204,14 +258,14 @@ void SystemFont::metrics(const std::u32string& t, int& ascent, int& lineHeight) 
     lineHeight = std::max(TTF_FontLineSkip(chain_[0]), ascent + descent);
 }
 
-void SystemFont::render(const std::u32string& t, size_t begin, size_t end, std::vector<uint8_t>& rgba, int w,
-                        int h, int x, int y, int ascent, const Color4B& color, int outline,
-                        const Color4B& outlineColor) const {
+void SystemFont::render(const std::u32string& t, const Shaping& shaping, size_t begin, size_t end,
+                        std::vector<uint8_t>& rgba, int w, int h, int x, int y, int ascent, const Color4B& color,
+                        int outline, const Color4B& outlineColor) const {
     int penX = x;
-    for (const Run& r : runs(t, begin, end)) {
+    for (const Run& r : visualRuns(shaping, begin, end)) {
         TTF_Font* font = chain_[size_t(r.font)];
         const std::string utf8 = text::encodeUtf8(t, r.begin, r.end);
-        setScriptFor(font, t, r.begin, r.end);
+        prepare(font, r);
         const int top = y + ascent - TTF_FontAscent(font);
         if (outline > 0) {
             TTF_SetFontOutline(font, outline);

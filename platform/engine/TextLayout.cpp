@@ -1,5 +1,7 @@
 #include "engine/TextLayout.h"
 
+#include "engine/LineBreaker.h"
+
 namespace engine {
 namespace text {
 
@@ -91,39 +93,51 @@ bool breaksBetweenCharacters(char32_t c) {
 
 namespace {
 
-bool canBreakBefore(const std::u32string& t, size_t i) {
-    if (i == 0 || i >= t.size()) return true;
-    if (isCombining(t[i]) || isSpace(t[i])) return false;
-    return isSpace(t[i - 1]) || breaksBetweenCharacters(t[i]) || breaksBetweenCharacters(t[i - 1]);
-}
-
 size_t trimRight(const std::u32string& t, size_t begin, size_t end) {
     while (end > begin && isSpace(t[end - 1])) --end;
     return end;
 }
 
+// The last of the candidate ends whose line fits; widths grow with the end, so a binary search finds it.
+// Returns candidates.size() when not even the first fits.
+size_t lastFitting(const std::u32string& t, size_t pos, const std::vector<size_t>& candidates, float maxWidth,
+                   const Measure& measure) {
+    size_t lo = 0, hi = candidates.size();  // candidates[0, lo) fit, [hi, size) do not
+    while (lo < hi) {
+        const size_t mid = lo + (hi - lo) / 2;
+        if (measure(pos, trimRight(t, pos, candidates[mid])) <= maxWidth) {
+            lo = mid + 1;
+        } else {
+            hi = mid;
+        }
+    }
+    return lo == 0 ? candidates.size() : lo - 1;
+}
+
 void wrapParagraph(const std::u32string& t, size_t begin, size_t end, float maxWidth, const Measure& measure,
                    std::vector<LineSpan>& out) {
+    const std::vector<uint8_t> breaks = lineBreakOpportunities(t, begin, end);
+    std::vector<size_t> candidates;
     size_t pos = begin;
     do {
-        size_t best = 0;
-        for (size_t e = pos + 1; e <= end; ++e) {
-            if (e < end && !canBreakBefore(t, e)) continue;
-            if (measure(pos, trimRight(t, pos, e)) <= maxWidth) {
-                best = e;
-            } else {
-                break;
-            }
+        candidates.clear();
+        for (size_t e = pos + 1; e < end; ++e) {
+            if (breaks[e - begin]) candidates.push_back(e);
         }
+        candidates.push_back(end);
+        size_t chosen = lastFitting(t, pos, candidates, maxWidth, measure);
+        size_t best = chosen < candidates.size() ? candidates[chosen] : 0;
         if (best == 0) {
-            // One word wider than the line: cut it between characters, at least one cluster per line.
-            best = pos + 1;
-            while (best < end && isCombining(t[best])) ++best;
-            for (size_t e = best + 1; e <= end; ++e) {
-                if (e < end && isCombining(t[e])) continue;
-                if (measure(pos, e) > maxWidth) break;
-                best = e;
+            // The first word alone is wider than the line: cut it between clusters where the punctuation
+            // rules allow; when no cut fits, the line keeps one piece and overflows.
+            const size_t wordEnd = candidates.front();
+            candidates.clear();
+            for (size_t e = pos + 1; e < wordEnd; ++e) {
+                if (mayCutBefore(t, e)) candidates.push_back(e);
             }
+            if (candidates.empty()) candidates.push_back(wordEnd);
+            chosen = lastFitting(t, pos, candidates, maxWidth, measure);
+            best = candidates[chosen < candidates.size() ? chosen : 0];
         }
         out.push_back({pos, trimRight(t, pos, best)});
         pos = best;

@@ -21,7 +21,7 @@ inline std::string encodeUtf8(const std::u32string& text) { return encodeUtf8(te
 bool isSpace(char32_t c);
 // Marks that belong to the character before them (never a line start, same font as their base).
 bool isCombining(char32_t c);
-// Scripts written without spaces between words, where a line may break between characters.
+// Scripts written without spaces between words (Thai, CJK): a line may end next to them without a space.
 bool breaksBetweenCharacters(char32_t c);
 
 struct LineSpan {
@@ -31,8 +31,8 @@ struct LineSpan {
 // Width of text[begin, end).
 using Measure = std::function<float(std::size_t begin, std::size_t end)>;
 
-// Splits at line feeds, then (when maxWidth > 0) wraps greedily: after spaces, between characters of
-// scripts without spaces, and inside a word only when the word alone is wider than maxWidth.
+// Splits at line feeds, then (when maxWidth > 0) wraps greedily at the break opportunities of each script
+// (LineBreaker.h), and inside a word only when the word alone is wider than maxWidth.
 std::vector<LineSpan> breakLines(const std::u32string& text, float maxWidth, const Measure& measure);
 
 }  // namespace text
