@@ -166,7 +166,7 @@ void Label::layoutSystem() {
         levels = bidi::rightToLeftLevels(chars_);
     }
     shaping_ = std::make_unique<SystemFont::Shaping>(font.analyse(chars_, std::move(levels)));
-    const SystemFont::Shaping& shaping = *shaping_;
+    SystemFont::Shaping& shaping = *shaping_;
     int lineHeight = 0;
     font.metrics(shaping, ascent_, lineHeight);
     lineHeight_ = float(lineHeight);

@@ -7,9 +7,11 @@
 #include <cstring>
 #include <map>
 #include <set>
+#include <unordered_map>
 
 #include "engine/Bidi.h"
 #include "engine/FileUtils.h"
+#include "engine/LineBreaker.h"
 #include "engine/Log.h"
 
 namespace engine {
@@ -94,6 +96,24 @@ const char* scriptOf(char32_t c) {
     return r != end && c >= r->first ? r->tag : nullptr;
 }
 
+// Widths of shaped pieces by font, direction, script and text, for the whole run: the labels of the game
+// share most of their words, and asking the font again costs a shaping pass and, where its small glyph cache
+// thrashes (CJK text), glyph loads. Fonts are never closed and measured only without outline, so a width
+// stays right. Emptied when it grows past a bound.
+std::unordered_map<std::string, int>& pieceWidths() {
+    static auto& widths = *new std::unordered_map<std::string, int>();
+    return widths;
+}
+constexpr std::size_t kMaxPieceWidths = 16384;
+
+std::string pieceKey(TTF_Font* font, const SystemFont::Run& run, const std::string& utf8) {
+    std::string key(reinterpret_cast<const char*>(&font), sizeof font);
+    key += run.level % 2 ? 'R' : 'L';
+    key += run.script;
+    key += utf8;
+    return key;
+}
+
 void prepare(TTF_Font* font, const SystemFont::Run& run) {
     TTF_SetFontDirection(font, run.level % 2 ? TTF_DIRECTION_RTL : TTF_DIRECTION_LTR);
     TTF_SetFontScriptName(font, run.script);
@@ -128,6 +148,8 @@ void composite(SDL_Surface* surface, std::vector<uint8_t>& rgba, int w, int h, i
 }
 
 }  // namespace
+
+void SystemFont::clearMeasureCache() { pieceWidths().clear(); }
 
 void SystemFont::setFallbackFonts(const std::vector<std::string>& files) { fallbackList() = files; }
 const std::vector<std::string>& SystemFont::getFallbackFonts() { return fallbackList(); }
@@ -183,6 +205,17 @@ SystemFont::Shaping SystemFont::analyse(const std::u32string& t, std::vector<uin
         shaping.fonts.push_back(previous);
         shaping.scripts.push_back(scriptOf(c));
     }
+    shaping.pieceStarts.assign(t.size(), 0);
+    for (size_t start = 0; start <= t.size();) {
+        size_t nl = t.find(U'\n', start);
+        if (nl == std::u32string::npos) nl = t.size();
+        const std::vector<uint8_t> breaks = text::lineBreakOpportunities(t, start, nl);
+        for (size_t i = start; i < nl; ++i) {
+            const bool spaceEdge = i > start && text::isSpace(t[i]) != text::isSpace(t[i - 1]);
+            shaping.pieceStarts[i] = i == start || breaks[i - start] || spaceEdge;
+        }
+        start = nl + 1;
+    }
     return shaping;
 }
 
@@ -196,7 +229,7 @@ std::vector<SystemFont::Run> SystemFont::runs(const Shaping& shaping, size_t beg
         if (!out.empty()) {
             Run& last = out.back();
             const bool sameScript = !script || !last.script || std::strcmp(script, last.script) == 0;
-            if (last.font == font && last.level == level && sameScript) {
+            if (last.font == font && last.level == level && sameScript && !shaping.pieceStarts[i]) {
                 last.end = i + 1;
                 if (!last.script) last.script = script;
                 continue;
@@ -221,16 +254,29 @@ std::vector<SystemFont::Run> SystemFont::visualRuns(const Shaping& shaping, size
     return out;
 }
 
-int SystemFont::runWidth(const std::u32string& t, const Run& r) const {
-    TTF_Font* font = chain_[size_t(r.font)];
+int SystemFont::shapedWidth(TTF_Font* font, const Run& r, const std::string& utf8) const {
+    std::string known = pieceKey(font, r, utf8);
+    auto& widths = pieceWidths();
+    if (auto it = widths.find(known); it != widths.end()) return it->second;
     prepare(font, r);
     int w = 0, h = 0;
-    return TTF_SizeUTF8(font, text::encodeUtf8(t, r.begin, r.end).c_str(), &w, &h) == 0 ? w : 0;
+    if (TTF_SizeUTF8(font, utf8.c_str(), &w, &h) != 0) w = 0;
+    if (widths.size() >= kMaxPieceWidths) widths.clear();
+    widths.emplace(std::move(known), w);
+    return w;
 }
 
-float SystemFont::measure(const std::u32string& t, const Shaping& shaping, size_t begin, size_t end) const {
+int SystemFont::runWidth(const std::u32string& t, Shaping& shaping, const Run& r) const {
+    const uint64_t key = (uint64_t(r.begin) << 32) | uint64_t(r.end);
+    if (auto it = shaping.widths.find(key); it != shaping.widths.end()) return it->second;
+    const int w = shapedWidth(chain_[size_t(r.font)], r, text::encodeUtf8(t, r.begin, r.end));
+    shaping.widths.emplace(key, w);
+    return w;
+}
+
+float SystemFont::measure(const std::u32string& t, Shaping& shaping, size_t begin, size_t end) const {
     int total = 0;
-    for (const Run& r : runs(shaping, begin, end)) total += runWidth(t, r);
+    for (const Run& r : runs(shaping, begin, end)) total += runWidth(t, shaping, r);
     return float(total);
 }
 
@@ -258,12 +304,19 @@ void SystemFont::metrics(const Shaping& shaping, int& ascent, int& lineHeight) c
     lineHeight = std::max(TTF_FontLineSkip(chain_[0]), ascent + descent);
 }
 
-void SystemFont::render(const std::u32string& t, const Shaping& shaping, size_t begin, size_t end,
+void SystemFont::render(const std::u32string& t, Shaping& shaping, size_t begin, size_t end,
                         std::vector<uint8_t>& rgba, int w, int h, int x, int y, int ascent, const Color4B& color,
                         int outline, const Color4B& outlineColor) const {
     int penX = x;
     for (const Run& r : visualRuns(shaping, begin, end)) {
         TTF_Font* font = chain_[size_t(r.font)];
+        const int advance = runWidth(t, shaping, r);
+        const bool blank = std::all_of(t.begin() + std::ptrdiff_t(r.begin), t.begin() + std::ptrdiff_t(r.end),
+                                       [](char32_t c) { return text::isSpace(c); });
+        if (blank) {
+            penX += advance;
+            continue;
+        }
         const std::string utf8 = text::encodeUtf8(t, r.begin, r.end);
         prepare(font, r);
         const int top = y + ascent - TTF_FontAscent(font);
@@ -279,8 +332,7 @@ void SystemFont::render(const std::u32string& t, const Shaping& shaping, size_t 
             composite(s, rgba, w, h, penX, top);
             SDL_FreeSurface(s);
         }
-        int rw = 0, rh = 0;
-        if (TTF_SizeUTF8(font, utf8.c_str(), &rw, &rh) == 0) penX += rw;
+        penX += advance;
     }
 }
 

@@ -91,6 +91,8 @@ TEST_F(LabelScriptsTest, ArabicLettersTakeTheirJoinedForms) {
     // Joined forms are narrower than isolated ones, and the label's size follows the shaped text.
     EXPECT_LT(joined->getContentSize().width, apart->getContentSize().width);
     EXPECT_LE(extentOf(joinedInk).last, int(joined->getContentSize().width));
+    // The text the game set is kept as it was given.
+    EXPECT_EQ(joined->getString(), stored(kBait));
 }
 
 TEST_F(LabelScriptsTest, ArabicWordsStandRightToLeft) {
