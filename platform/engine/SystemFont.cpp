@@ -98,16 +98,17 @@ const char* scriptOf(char32_t c) {
 
 // Widths of shaped pieces by font, direction, script and text, for the whole run: the labels of the game
 // share most of their words, and asking the font again costs a shaping pass and, where its small glyph cache
-// thrashes (CJK text), glyph loads. Fonts are never closed and measured only without outline, so a width
-// stays right. Emptied when it grows past a bound.
+// thrashes (CJK text), glyph loads. Keyed by font file and size; fonts are measured only without outline.
+// Emptied when it grows past a bound.
 std::unordered_map<std::string, int>& pieceWidths() {
     static auto& widths = *new std::unordered_map<std::string, int>();
     return widths;
 }
 constexpr std::size_t kMaxPieceWidths = 16384;
 
-std::string pieceKey(TTF_Font* font, const SystemFont::Run& run, const std::string& utf8) {
-    std::string key(reinterpret_cast<const char*>(&font), sizeof font);
+std::string pieceKey(const std::string& fontName, const SystemFont::Run& run, const std::string& utf8) {
+    std::string key = fontName;
+    key += '\0';
     key += run.level % 2 ? 'R' : 'L';
     key += run.script;
     key += utf8;
@@ -168,6 +169,7 @@ SystemFont::SystemFont(const std::string& fontName, int pixelSize) {
         TTF_Font* f = openFont(primary, size, failed);
         if (failed) return;  // unreadable: the label stays empty (reported by openFont)
         chain_.push_back(f);
+        names_.push_back(primary + '@' + std::to_string(size));
     }
     for (const auto& name : fallbackList()) {
         const std::string path = resolveFont(name);
@@ -176,7 +178,10 @@ SystemFont::SystemFont(const std::string& fontName, int pixelSize) {
             continue;
         }
         if (path == primary) continue;
-        if (TTF_Font* f = openFont(path, size, failed)) chain_.push_back(f);
+        if (TTF_Font* f = openFont(path, size, failed)) {
+            chain_.push_back(f);
+            names_.push_back(path + '@' + std::to_string(size));
+        }
     }
 }
 
@@ -254,8 +259,9 @@ std::vector<SystemFont::Run> SystemFont::visualRuns(const Shaping& shaping, size
     return out;
 }
 
-int SystemFont::shapedWidth(TTF_Font* font, const Run& r, const std::string& utf8) const {
-    std::string known = pieceKey(font, r, utf8);
+int SystemFont::shapedWidth(const Run& r, const std::string& utf8) const {
+    TTF_Font* font = chain_[size_t(r.font)];
+    std::string known = pieceKey(names_[size_t(r.font)], r, utf8);
     auto& widths = pieceWidths();
     if (auto it = widths.find(known); it != widths.end()) return it->second;
     prepare(font, r);
@@ -269,7 +275,7 @@ int SystemFont::shapedWidth(TTF_Font* font, const Run& r, const std::string& utf
 int SystemFont::runWidth(const std::u32string& t, Shaping& shaping, const Run& r) const {
     const uint64_t key = (uint64_t(r.begin) << 32) | uint64_t(r.end);
     if (auto it = shaping.widths.find(key); it != shaping.widths.end()) return it->second;
-    const int w = shapedWidth(chain_[size_t(r.font)], r, text::encodeUtf8(t, r.begin, r.end));
+    const int w = shapedWidth(r, text::encodeUtf8(t, r.begin, r.end));
     shaping.widths.emplace(key, w);
     return w;
 }

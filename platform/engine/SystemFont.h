@@ -71,8 +71,9 @@ public:
 private:
     int fontFor(char32_t c, int previous) const;
     int runWidth(const std::u32string& text, Shaping& shaping, const Run& run) const;
-    int shapedWidth(TTF_Font* font, const Run& run, const std::string& utf8) const;
+    int shapedWidth(const Run& run, const std::string& utf8) const;
     std::vector<TTF_Font*> chain_;
+    std::vector<std::string> names_;  // "path@size" of each font of the chain
 };
 
 }  // namespace engine
