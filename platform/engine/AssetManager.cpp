@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 
 #include "engine/Director.h"
 #include "engine/EventDispatcher.h"
@@ -16,6 +17,29 @@ const std::string AssetManager::MANIFEST_ID = "@manifest";
 const std::string AssetManager::STORED_MANIFEST = "project.manifest";
 
 using Code = EventAssetManager::EventCode;
+namespace fs = std::filesystem;
+
+namespace {
+
+const char* const kCancelled = "cancelled";
+
+// Writes a fetched body to a file while summing and counting it.
+struct FileSink {
+    explicit FileSink(const std::string& path, std::uint64_t maxBytes)
+        : out(path, std::ios::binary | std::ios::trunc), limit(maxBytes) {}
+    bool operator()(const char* data, std::size_t size) {
+        bytes += size;
+        if (bytes > limit) return !(tooLarge = true);
+        md5.add(data, size);
+        return bool(out.write(data, std::streamsize(size)));
+    }
+    std::ofstream out;
+    Md5Stream md5;
+    std::uint64_t limit, bytes = 0;
+    bool tooLarge = false;
+};
+
+}  // namespace
 
 EventListenerAssetManager* EventListenerAssetManager::create(AssetManager* manager,
                                                              std::function<void(EventAssetManager*)> callback) {
@@ -37,6 +61,9 @@ bool AssetManager::init(const std::string& manifestPath, const std::string& stor
     static std::atomic<unsigned> serial{0};
     manifestPath_ = manifestPath;
     storagePath_ = storagePath.empty() || storagePath.back() == '/' ? storagePath : storagePath + "/";
+    // Beside the storage folder, on the same file system, so that moving into place is a rename.
+    stagingPath_ = storagePath_.empty() ? std::string(".staging/")
+                                        : storagePath_.substr(0, storagePath_.size() - 1) + ".staging/";
     eventName_ = "AssetManager#" + std::to_string(++serial);
     downloader_ = makeHttpDownloader();
     return true;
@@ -85,8 +112,13 @@ void AssetManager::downloadFailedAssets() {
     start(std::move(job));
 }
 
+void AssetManager::cancel() {
+    if (updating_) stop_ = true;
+}
+
 void AssetManager::start(Job job) {
     if (worker_.joinable()) worker_.join();
+    job.limits = limits_;
     updating_ = true;
     stop_ = false;
     // Held until the last event of the update has been delivered.
@@ -122,14 +154,18 @@ bool AssetManager::checkVersions(const Job& job, AssetManifest& remote, std::str
     // One event per whole percent of the file.
     auto progressOf = [this](const std::string& id) {
         return [this, id, last = -1](double f) mutable {
-            if (int(f * 100.0) == last) return;
-            last = int(f * 100.0);
-            post(Code::UPDATE_PROGRESSION, id, "", 0.f, float(f * 100.0));
+            if (int(f * 100.0) != last) {
+                last = int(f * 100.0);
+                post(Code::UPDATE_PROGRESSION, id, "", 0.f, float(f * 100.0));
+            }
+            return !stop_;
         };
     };
     bool announced = false;
+    const std::uint64_t limit = job.limits.manifestBytes;
     std::string body, error;
-    if (!local.getVersionUrl().empty() && downloader_->fetch(local.getVersionUrl(), body, error, progressOf(VERSION_ID))) {
+    if (!local.getVersionUrl().empty() &&
+        downloader_->fetchText(local.getVersionUrl(), body, limit, error, progressOf(VERSION_ID))) {
         AssetManifest version;
         if (version.parse(body)) {
             if (version.getVersion() == local.getVersion()) {
@@ -141,12 +177,17 @@ bool AssetManager::checkVersions(const Job& job, AssetManifest& remote, std::str
         }
     }
     // A version file that cannot be had is no reason to stop: the manifest decides.
+    if (stop_) {
+        last = {Code::UPDATE_FAILED, "", kCancelled};
+        return false;
+    }
     if (local.getManifestUrl().empty()) {
         last = {Code::ERROR_DOWNLOAD_MANIFEST, MANIFEST_ID, "no remote manifest address"};
         return false;
     }
-    if (!downloader_->fetch(local.getManifestUrl(), remoteText, error, progressOf(MANIFEST_ID))) {
-        last = {Code::ERROR_DOWNLOAD_MANIFEST, MANIFEST_ID, error};
+    if (!downloader_->fetchText(local.getManifestUrl(), remoteText, limit, error, progressOf(MANIFEST_ID))) {
+        last = stop_ ? LastEvent{Code::UPDATE_FAILED, "", kCancelled}
+                     : LastEvent{Code::ERROR_DOWNLOAD_MANIFEST, MANIFEST_ID, error};
         return false;
     }
     if (!remote.parse(remoteText)) {
@@ -161,54 +202,89 @@ bool AssetManager::checkVersions(const Job& job, AssetManifest& remote, std::str
     return true;
 }
 
-void AssetManager::fetchAssets(const AssetManifest& remote, const std::map<std::string, ManifestAsset>& assets,
-                               std::vector<std::string>& failed) {
+bool AssetManager::installAsset(const Job& job, const std::string& url, const ManifestAsset& asset,
+                                const Downloader::Progress& progress, Code& code, std::string& error) {
+    code = Code::ERROR_UPDATING;
+    if (!isSafeRelativePath(asset.path)) {
+        error = "unsafe path";
+        return false;
+    }
+    if (asset.path == STORED_MANIFEST) {
+        error = "path taken by the stored manifest";
+        return false;
+    }
+    if (asset.md5.empty()) {
+        error = "no md5";
+        return false;
+    }
+    std::error_code ec;
+    fs::remove_all(stagingPath_, ec);
+    const std::string files = stagingPath_ + "files/";
+    const std::string fetched = asset.compressed ? stagingPath_ + "pack.zip" : files + asset.path;
+    fs::create_directories(fs::path(fetched).parent_path(), ec);
+    FileSink sink(fetched, job.limits.downloadBytes);
+    if (!sink.out) {
+        error = "cannot write " + asset.path;
+        return false;
+    }
+    if (!downloader_->fetch(url, std::ref(sink), error, progress)) {
+        if (sink.tooLarge) error = "more than " + std::to_string(job.limits.downloadBytes) + " bytes";
+        return false;
+    }
+    sink.out.close();
+    if (!sink.out) {
+        error = "cannot write " + asset.path;
+        return false;
+    }
+    if (sink.md5.hex() != asset.md5) {
+        error = "md5 mismatch";
+        return false;
+    }
+    if (asset.compressed) {
+        code = Code::ERROR_DECOMPRESS;
+        UnpackRules rules{job.limits.entryBytes, job.limits.unpackedBytes, STORED_MANIFEST};
+        if (!unpackZip(fetched, files, rules, error)) return false;
+        fs::remove(fetched, ec);
+    }
+    code = Code::ERROR_UPDATING;
+    if (stop_) {
+        error = kCancelled;
+        return false;
+    }
+    return moveTreeInto(files, storagePath_, error);
+}
+
+void AssetManager::fetchAssets(const Job& job, const AssetManifest& remote,
+                               const std::map<std::string, ManifestAsset>& assets, std::vector<std::string>& failed) {
     const float total = float(assets.size());
     int done = 0;
     for (const auto& [id, asset] : assets) {
-        if (stop_) return;
-        const std::string assetId = id;
-        auto fail = [&](Code code, const std::string& why) {
-            post(code, assetId, why);
-            failed.push_back(assetId);
-            ++done;
-        };
-        if (!isSafeRelativePath(asset.path)) {
-            fail(Code::ERROR_UPDATING, "unsafe path");
+        // Left for a retry, without an event of its own.
+        if (stop_) {
+            failed.push_back(id);
             continue;
         }
         int lastPercent = -1;
         auto progress = [&](double f) {
             const float overall = (float(done) + float(f)) / total * 100.f;
-            if (int(overall) == lastPercent) return;
-            lastPercent = int(overall);
-            post(Code::UPDATE_PROGRESSION, assetId, "", overall, float(f * 100.0));
-        };
-        std::string body, error;
-        if (!downloader_->fetch(remote.getPackageUrl() + asset.path, body, error, progress)) {
-            fail(Code::ERROR_UPDATING, error);
-            continue;
-        }
-        if (!asset.md5.empty() && md5Hex(body) != asset.md5) {
-            fail(Code::ERROR_UPDATING, "md5 mismatch");
-            continue;
-        }
-        if (!writePackageFile(storagePath_, asset.path, body, error)) {
-            fail(Code::ERROR_UPDATING, error);
-            continue;
-        }
-        if (asset.compressed) {
-            const std::string zipPath = storagePath_ + asset.path;
-            const bool unpacked = unpackZip(zipPath, storagePath_, error);
-            std::error_code ignored;
-            std::filesystem::remove(zipPath, ignored);
-            if (!unpacked) {
-                fail(Code::ERROR_DECOMPRESS, error);
-                continue;
+            if (int(overall) != lastPercent) {
+                lastPercent = int(overall);
+                post(Code::UPDATE_PROGRESSION, id, "", overall, float(f * 100.0));
             }
-        }
+            return !stop_;
+        };
+        Code code;
+        std::string error;
+        const bool installed = installAsset(job, remote.getPackageUrl() + asset.path, asset, progress, code, error);
+        std::error_code ec;
+        fs::remove_all(stagingPath_, ec);
         ++done;
-        post(Code::ASSET_UPDATED, assetId);
+        if (installed) {
+            post(Code::ASSET_UPDATED, id);
+            continue;
+        }
+        if (!stop_) post(code, id, error);
+        failed.push_back(id);
     }
 }
 
@@ -222,14 +298,20 @@ void AssetManager::run(Job job) {
         return;
     }
     const auto assets = job.retry ? job.only : job.local.changedIn(remote);
-    fetchAssets(remote, assets, outcome.failed);
-    if (outcome.failed.empty() && !stop_) {
-        std::string error;
-        writePackageFile(storagePath_, STORED_MANIFEST, remoteText, error);
-        last = {Code::UPDATE_FINISHED, "", "version " + remote.getVersion()};
-    } else {
+    fetchAssets(job, remote, assets, outcome.failed);
+    std::string error;
+    if (stop_) {
+        last = {Code::UPDATE_FAILED, "", kCancelled};
+    } else if (!outcome.failed.empty()) {
         last = {Code::UPDATE_FAILED, "",
                 std::to_string(outcome.failed.size()) + " of " + std::to_string(assets.size()) + " assets failed"};
+    } else if (!writePackageFile(storagePath_, STORED_MANIFEST, remoteText, error)) {
+        // Without it the next start would take the old version for installed.
+        last = {Code::UPDATE_FAILED, "", "cannot store the manifest: " + error};
+    } else {
+        last = {Code::UPDATE_FINISHED, "", "version " + remote.getVersion()};
+    }
+    if (last.code == Code::UPDATE_FAILED) {
         outcome.remote = remote;
         outcome.remoteText = remoteText;
     }

@@ -2,11 +2,13 @@
 // Keeps a versioned package in a storage folder up to date. The local
 // manifest (the one the last update stored in the folder, else the app's
 // own) names the remote version file and manifest; a newer version's
-// changed assets are fetched, checked by md5, written into the folder and,
-// when they are zip files, unpacked there. The network and file work runs
-// on a worker thread; every step is reported on the main thread as an
-// EventAssetManager through the event dispatcher.
+// changed assets are fetched to disk, checked by md5, unpacked when they
+// are zip files, all in a staging folder beside the storage folder, and
+// moved into place only once the whole asset is good. The network and file
+// work runs on a worker thread; every step is reported on the main thread
+// as an EventAssetManager through the event dispatcher.
 #include <atomic>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -27,6 +29,14 @@ public:
     // The manifest the last successful update leaves in the storage folder.
     static const std::string STORED_MANIFEST;
 
+    // Ceilings on what an update may fetch and unpack; past one the asset fails.
+    struct Limits {
+        std::uint64_t manifestBytes = 1u << 20;       // a version file or manifest
+        std::uint64_t downloadBytes = 64u << 20;      // one asset as fetched
+        std::uint64_t entryBytes = 32u << 20;         // one zip entry unpacked
+        std::uint64_t unpackedBytes = 128u << 20;     // one zip unpacked
+    };
+
     // manifestPath is resolved through the file search paths; storagePath is a folder.
     static AssetManager* create(const std::string& manifestPath, const std::string& storagePath);
     bool init(const std::string& manifestPath, const std::string& storagePath);
@@ -37,6 +47,9 @@ public:
     void update();
     // Fetches again the assets the last update failed on.
     void downloadFailedAssets();
+    // Stops the running update as soon as its transfer or unpacking notices; it ends with
+    // UPDATE_FAILED "cancelled", and the assets not installed are left for downloadFailedAssets.
+    void cancel();
     bool isUpdating() const { return updating_; }
     const std::vector<std::string>& getFailedAssets() const { return failed_; }
 
@@ -45,6 +58,8 @@ public:
     const std::string& getManifestPath() const { return manifestPath_; }
     // Where the files come from; an http downloader unless replaced.
     void setDownloader(std::shared_ptr<Downloader> downloader) { downloader_ = std::move(downloader); }
+    void setLimits(const Limits& limits) { limits_ = limits; }
+    const Limits& getLimits() const { return limits_; }
 
 private:
     struct Job {
@@ -53,6 +68,7 @@ private:
         std::string remoteText;
         std::map<std::string, ManifestAsset> only;  // for a retry: the assets to fetch
         bool retry = false;
+        Limits limits;
     };
     struct LastEvent {
         EventAssetManager::EventCode code = EventAssetManager::EventCode::UPDATE_FAILED;
@@ -66,8 +82,11 @@ private:
     // Runs on the worker.
     void run(Job job);
     bool checkVersions(const Job& job, AssetManifest& remote, std::string& remoteText, LastEvent& last);
-    void fetchAssets(const AssetManifest& remote, const std::map<std::string, ManifestAsset>& assets,
+    void fetchAssets(const Job& job, const AssetManifest& remote, const std::map<std::string, ManifestAsset>& assets,
                      std::vector<std::string>& failed);
+    // Fetches, checks and installs one asset through the staging folder; false with a reason.
+    bool installAsset(const Job& job, const std::string& url, const ManifestAsset& asset,
+                      const Downloader::Progress& progress, EventAssetManager::EventCode& code, std::string& error);
     void post(EventAssetManager::EventCode code, const std::string& assetId = "", const std::string& message = "",
               float percent = 0.f, float percentByFile = 0.f);
     // The update's last event, delivered once the manager is idle again.
@@ -77,7 +96,9 @@ private:
 
     std::string manifestPath_;
     std::string storagePath_;
+    std::string stagingPath_;
     std::string eventName_;
+    Limits limits_;
     std::shared_ptr<Downloader> downloader_;
     std::thread worker_;
     std::atomic<bool> stop_{false};

@@ -18,7 +18,7 @@ namespace engine {
 
 struct ManifestAsset {
     std::string path;
-    std::string md5;  // lower-case hex; empty: not checked
+    std::string md5;  // lower-case hex; an asset without one is refused
     bool compressed = false;  // a zip unpacked into the storage folder
 };
 

@@ -13,19 +13,32 @@ constexpr long kStallSeconds = 30;
 constexpr long kMaxRedirects = 5;
 
 struct Transfer {
-    std::string* body;
+    CURL* curl;
+    const Downloader::Sink* sink;
     const Downloader::Progress* progress;
+    bool stopped = false;
 };
 
 size_t onData(char* data, size_t size, size_t count, void* user) {
-    static_cast<Transfer*>(user)->body->append(data, size * count);
+    auto* t = static_cast<Transfer*>(user);
+    // An error page is not the body asked for.
+    long status = 0;
+    curl_easy_getinfo(t->curl, CURLINFO_RESPONSE_CODE, &status);
+    if (status < 200 || status > 299) return size * count;
+    if (!(*t->sink)(data, size * count)) {
+        t->stopped = true;
+        return 0;
+    }
     return size * count;
 }
 
+// Also called while no data flows, so a stop is seen within about a second.
 int onProgress(void* user, curl_off_t total, curl_off_t now, curl_off_t, curl_off_t) {
-    const auto* t = static_cast<Transfer*>(user);
-    if (total > 0 && *t->progress) (*t->progress)(double(now) / double(total));
-    return 0;
+    auto* t = static_cast<Transfer*>(user);
+    if (!*t->progress) return 0;
+    if ((*t->progress)(total > 0 ? double(now) / double(total) : 0.0)) return 0;
+    t->stopped = true;
+    return 1;
 }
 
 class HttpDownloader : public Downloader {
@@ -35,8 +48,7 @@ public:
         std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
     }
 
-    bool fetch(const std::string& url, std::string& body, std::string& error, const Progress& progress) override {
-        body.clear();
+    bool fetch(const std::string& url, const Sink& sink, std::string& error, const Progress& progress) override {
         if (url.rfind("http://", 0) != 0 && url.rfind("https://", 0) != 0) {
             error = "not an http address";
             return false;
@@ -46,7 +58,7 @@ public:
             error = "no transfer handle";
             return false;
         }
-        Transfer transfer{&body, &progress};
+        Transfer transfer{curl, &sink, &progress};
         curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
         curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
         curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
@@ -66,7 +78,7 @@ public:
         curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
         curl_easy_cleanup(curl);
         if (code != CURLE_OK) {
-            error = curl_easy_strerror(code);
+            error = transfer.stopped ? "stopped" : curl_easy_strerror(code);
             return false;
         }
         if (status < 200 || status > 299) {
@@ -79,6 +91,23 @@ public:
 };
 
 }  // namespace
+
+bool Downloader::fetchText(const std::string& url, std::string& body, std::uint64_t maxBytes, std::string& error,
+                           const Progress& progress) {
+    body.clear();
+    bool tooLong = false;
+    const bool ok = fetch(
+        url,
+        [&](const char* data, std::size_t size) {
+            if (body.size() + size > maxBytes) return !(tooLong = true);
+            body.append(data, size);
+            return true;
+        },
+        error, progress);
+    if (tooLong) error = "more than " + std::to_string(maxBytes) + " bytes";
+    if (!ok) body.clear();
+    return ok;
+}
 
 std::shared_ptr<Downloader> makeHttpDownloader() { return std::make_shared<HttpDownloader>(); }
 

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <vector>
 
@@ -18,6 +19,30 @@ std::string md5Hex(const std::string& bytes) {
     unsigned char digest[EVP_MAX_MD_SIZE];
     unsigned int length = 0;
     if (!EVP_Digest(bytes.data(), bytes.size(), digest, &length, EVP_md5(), nullptr)) return std::string();
+    static const char* hex = "0123456789abcdef";
+    std::string out;
+    for (unsigned i = 0; i < length; ++i) {
+        out += hex[digest[i] >> 4];
+        out += hex[digest[i] & 15];
+    }
+    return out;
+}
+
+struct Md5Stream::State {
+    EVP_MD_CTX* context = EVP_MD_CTX_new();
+    ~State() { EVP_MD_CTX_free(context); }
+};
+
+Md5Stream::Md5Stream() : state_(std::make_unique<State>()) { EVP_DigestInit_ex(state_->context, EVP_md5(), nullptr); }
+
+Md5Stream::~Md5Stream() = default;
+
+void Md5Stream::add(const char* data, std::size_t size) { EVP_DigestUpdate(state_->context, data, size); }
+
+std::string Md5Stream::hex() {
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int length = 0;
+    if (!EVP_DigestFinal_ex(state_->context, digest, &length)) return std::string();
     static const char* hex = "0123456789abcdef";
     std::string out;
     for (unsigned i = 0; i < length; ++i) {
@@ -68,9 +93,9 @@ bool writePackageFile(const std::string& folder, const std::string& relativePath
     return writeWhole(fs::path(folder) / relativePath, bytes.data(), bytes.size(), error);
 }
 
-bool unpackZip(const std::string& zipPath, const std::string& folder, std::string& error) {
+bool unpackZip(const std::string& zipPath, const std::string& folder, const UnpackRules& rules, std::string& error) {
     int code = 0;
-    std::unique_ptr<zip_t, ZipCloser> archive(zip_open(zipPath.c_str(), ZIP_RDONLY, &code));
+    std::unique_ptr<zip_t, ZipCloser> archive(zip_open(zipPath.c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &code));
     if (!archive) {
         error = "not a zip file";
         return false;
@@ -84,31 +109,95 @@ bool unpackZip(const std::string& zipPath, const std::string& folder, std::strin
             error = std::string("entry escapes the folder: ") + (name ? name : "(unnamed)");
             return false;
         }
+        if (!rules.reservedName.empty() && name == rules.reservedName) {
+            error = std::string("entry takes a reserved name: ") + name;
+            return false;
+        }
         names.push_back(name);
     }
+    std::uint64_t total = 0;
+    std::vector<char> buffer(64 * 1024);
     for (zip_int64_t i = 0; i < count; ++i) {
         const std::string& name = names[std::size_t(i)];
         const fs::path target = fs::path(folder) / name;
+        std::error_code ec;
         if (name.back() == '/') {
-            std::error_code ec;
             fs::create_directories(target, ec);
             continue;
         }
+        fs::create_directories(target.parent_path(), ec);
         std::unique_ptr<zip_file_t, ZipFileCloser> file(zip_fopen_index(archive.get(), zip_uint64_t(i), 0));
-        if (!file) {
-            error = "cannot read entry " + name;
+        std::ofstream out(target, std::ios::binary | std::ios::trunc);
+        if (!file || !out) {
+            error = "cannot unpack entry " + name;
             return false;
         }
-        std::string bytes;
-        char buffer[64 * 1024];
+        // Sizes the zip declares are not trusted: what is really read counts.
+        std::uint64_t entry = 0;
         zip_int64_t got;
-        while ((got = zip_fread(file.get(), buffer, sizeof buffer)) > 0) bytes.append(buffer, std::size_t(got));
+        while ((got = zip_fread(file.get(), buffer.data(), buffer.size())) > 0) {
+            entry += std::uint64_t(got);
+            total += std::uint64_t(got);
+            if (entry > rules.maxEntryBytes) {
+                error = "entry too large: " + name;
+                return false;
+            }
+            if (total > rules.maxTotalBytes) {
+                error = "unpacked size too large at " + name;
+                return false;
+            }
+            if (!out.write(buffer.data(), std::streamsize(got))) {
+                error = "cannot write " + name;
+                return false;
+            }
+        }
         if (got < 0) {
             error = "cannot read entry " + name;
             return false;
         }
-        if (!writeWhole(target, bytes.data(), bytes.size(), error)) return false;
+        if (!out.flush()) {
+            error = "cannot write " + name;
+            return false;
+        }
     }
+    return true;
+}
+
+bool moveTreeInto(const std::string& from, const std::string& to, std::string& error) {
+    std::error_code ec;
+    std::vector<fs::path> files, folders;
+    for (auto it = fs::recursive_directory_iterator(from, ec); !ec && it != fs::recursive_directory_iterator();
+         it.increment(ec)) {
+        const fs::path relative = it->path().lexically_relative(from);
+        const bool isFolder = it->is_directory(ec);
+        // A file where a folder must go, or the other way round, would stop the move half way.
+        fs::path p = to;
+        for (auto part = relative.begin(); part != relative.end(); ++part) {
+            p /= *part;
+            const bool wantFolder = std::next(part) != relative.end() || isFolder;
+            const fs::file_status status = fs::symlink_status(p, ec);
+            if (fs::exists(status) && (fs::is_symlink(status) || fs::is_directory(status) != wantFolder)) {
+                error = "cannot replace " + relative.string();
+                return false;
+            }
+        }
+        (isFolder ? folders : files).push_back(relative);
+    }
+    if (ec) {
+        error = "cannot read the unpacked files";
+        return false;
+    }
+    for (const fs::path& relative : folders) fs::create_directories(fs::path(to) / relative, ec);
+    for (const fs::path& relative : files) {
+        const fs::path target = fs::path(to) / relative;
+        fs::create_directories(target.parent_path(), ec);
+        fs::rename(fs::path(from) / relative, target, ec);
+        if (ec) {
+            error = "cannot move " + relative.string() + " into place";
+            return false;
+        }
+    }
+    fs::remove_all(from, ec);
     return true;
 }
 

@@ -27,7 +27,7 @@ namespace {
 // Serves fixed bodies by address; everything else fails. Records what was asked for.
 class FakeServer : public Downloader {
 public:
-    bool fetch(const std::string& url, std::string& body, std::string& error, const Progress& progress) override {
+    bool fetch(const std::string& url, const Sink& sink, std::string& error, const Progress& progress) override {
         std::lock_guard<std::mutex> lock(mutex);
         asked.push_back(url);
         auto it = files.find(url);
@@ -36,7 +36,10 @@ public:
             return false;
         }
         if (progress) progress(0.5);
-        body = it->second;
+        if (!sink(it->second.data(), it->second.size())) {
+            error = "stopped";
+            return false;
+        }
         if (progress) progress(1.0);
         return true;
     }
@@ -311,7 +314,7 @@ TEST(PackageFiles, Md5MatchesKnownDigestsAndOnlyHttpIsFetched) {
     auto http = makeHttpDownloader();
     for (const char* url : {"file:///etc/passwd", "ftp://host/x", "gopher://host/"}) {
         std::string body, error;
-        EXPECT_FALSE(http->fetch(url, body, error, nullptr)) << url;
+        EXPECT_FALSE(http->fetchText(url, body, 1024, error, nullptr)) << url;
         EXPECT_TRUE(body.empty()) << url;
         EXPECT_FALSE(error.empty()) << url;
     }

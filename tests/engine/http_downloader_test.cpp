@@ -75,19 +75,20 @@ TEST(HttpDownloader, FetchesBodiesReportsFailuresAndFollowsOnlyHttpRedirects) {
         std::string got, error;
         double last = 0;
         int calls = 0;
-        ASSERT_TRUE(http->fetch(server.url("/pack.zip"), got, error, [&](double f) {
+        ASSERT_TRUE(http->fetchText(server.url("/pack.zip"), got, 1u << 20, error, [&](double f) {
             EXPECT_GE(f, last);
             last = f;
             ++calls;
+            return true;
         })) << error;
         EXPECT_EQ(got, body);
         EXPECT_GT(calls, 0);
         EXPECT_DOUBLE_EQ(last, 1.0);
 
-        EXPECT_FALSE(http->fetch(server.url("/missing"), got, error, nullptr));
+        EXPECT_FALSE(http->fetchText(server.url("/missing"), got, 1u << 20, error, nullptr));
         EXPECT_EQ(error, "HTTP status 404");
 
-        EXPECT_FALSE(http->fetch(server.url("/moved"), got, error, nullptr)) << "no redirect to a local file";
+        EXPECT_FALSE(http->fetchText(server.url("/moved"), got, 1u << 20, error, nullptr)) << "no redirect to a local file";
         EXPECT_TRUE(got.empty() || got.find("root:") == std::string::npos);
         moved = server.requests();
     }
@@ -103,7 +104,7 @@ TEST(HttpDownloader, NothingListeningIsAFailureNotAHang) {
     }
     auto http = makeHttpDownloader();
     std::string got, error;
-    EXPECT_FALSE(http->fetch("http://127.0.0.1:" + std::to_string(port) + "/x", got, error, nullptr));
+    EXPECT_FALSE(http->fetchText("http://127.0.0.1:" + std::to_string(port) + "/x", got, 1u << 20, error, nullptr));
     EXPECT_FALSE(error.empty());
 }
 
