@@ -16,6 +16,8 @@ void Slot::setToSetupPose() {
     color = data.color;
     setAttachment(data.attachmentName.empty() ? nullptr
                                               : bone.skeleton.getAttachment(data.index, data.attachmentName));
+    // setAttachment keeps them when the attachment stays the same.
+    attachmentVertices.clear();
 }
 
 Skeleton::Skeleton(const SkeletonData& data) : data_(data) {

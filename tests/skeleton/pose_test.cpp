@@ -123,6 +123,31 @@ TEST(SkeletonPose, MeshUsesDeformedVerticesWhenTheyMatch) {
     EXPECT_EQ(computeWorldVertices(skeleton.getSlots()[0], v, 4), 0);
 }
 
+TEST(SkeletonPose, SetupPoseClearsDeformedVerticesOfAnUnchangedAttachment) {
+    auto data = load(R"({
+      "bones": [{"name": "root"}],
+      "slots": [{"name": "s", "bone": "root", "attachment": "m"}],
+      "skins": {"default": {"s": {"m": {"type": "mesh", "vertices": [0, 0, 10, 0, 0, 10],
+          "uvs": [0, 0, 1, 0, 0, 1], "triangles": [0, 1, 2], "hull": 3}}}},
+      "animations": {"late": {"ffd": {"default": {"s": {"m": [
+          {"time": 0.5, "vertices": [3, 3, 3, 3, 3, 3]}, {"time": 1, "vertices": [5, 0, 5, 0, 5, 0]}]}}}}}})");
+    ASSERT_TRUE(data);
+    Skeleton skeleton(*data);
+    const Animation& late = *data->findAnimation("late");
+    late.apply(skeleton, -1, 1.f, false, nullptr);
+    skeleton.setToSetupPose();
+    // Before the first key the timeline leaves the slot alone: only the setup pose shows.
+    late.apply(skeleton, -1, 0.2f, false, nullptr);
+    skeleton.updateWorldTransform();
+    float v[6];
+    ASSERT_EQ(computeWorldVertices(skeleton.getSlots()[0], v, 6), 6);
+    expectVertices(v, {0, 0, 10, 0, 0, 10});
+
+    late.apply(skeleton, -1, 1.f, false, nullptr);
+    skeleton.setSlotsToSetupPose();
+    EXPECT_TRUE(skeleton.getSlots()[0].attachmentVertices.empty());
+}
+
 namespace {
 const char* kSkins = R"({
   "bones": [{"name": "root"}],
