@@ -133,8 +133,15 @@ TextureInfo TextureManager::load(TextureInfo& info) {
 
 TextureInfo TextureManager::getTextureInfo(TextureNames name) {
     auto it = textures.find(name);
-    if (it == textures.end()) return textures[ErrorTexture];
+    if (it == textures.end()) return errorInfo();
     return load(it->second);
+}
+
+TextureInfo TextureManager::errorInfo() {
+    // Measured here too: a copy of the unmeasured entry would show nothing.
+    TextureInfo& entry = textures[ErrorTexture];
+    if (entry.fileName.empty()) entry = TextureInfo(kErrorFile, kErrorRect);
+    return load(entry);
 }
 
 std::string TextureManager::getTextureFileName(TextureNames name) {
@@ -171,7 +178,7 @@ void TextureManager::addLocTextureInfo(LocTextureNames name, const std::string& 
 
 TextureInfo TextureManager::getLocTextureInfo(LocTextureNames name, Language language) {
     auto it = locTextures.find({language, name});
-    if (it == locTextures.end()) return textures[ErrorTexture];
+    if (it == locTextures.end()) return errorInfo();
     return load(it->second);
 }
 

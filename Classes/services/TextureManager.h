@@ -131,6 +131,8 @@ private:
     static TextureInfo checked(const std::string& fileName, const engine::Rect& rect);
     // Loads the entry's texture and measures a zero rectangle in place.
     static TextureInfo load(TextureInfo& info);
+    // The substitute of unregistered names: the error image, measured.
+    TextureInfo errorInfo();
 
     std::map<TextureNames, TextureInfo> textures;
     std::map<std::pair<Language, LocTextureNames>, TextureInfo> locTextures;

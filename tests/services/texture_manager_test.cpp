@@ -1,3 +1,4 @@
+#include <functional>
 #include <string>
 
 #include "ServiceTest.h"
@@ -68,6 +69,23 @@ TEST_F(TextureManagerTest, UnregisteredNamesGiveTheErrorEntry) {
     EXPECT_EQ(textures->getLocTextureFileName(static_cast<Game::LocTextureNames>(0)), "textures/misc/error.png");
     EXPECT_EQ(textures->getLocTextureFileName(static_cast<Game::LocTextureNames>(3), Game::German),
               "textures/misc/error.png");
+}
+
+TEST_F(TextureManagerTest, AnUnregisteredNameShowsTheErrorImageAtItsSizeFromTheFirstLookUp) {
+    // Each lookup runs on a fresh registry, so that nothing has measured the error entry before.
+    const std::function<engine::Sprite*(TextureManager&)> makers[] = {
+        [](TextureManager& t) { return t.createSprite(static_cast<Game::TextureNames>(42)); },
+        [](TextureManager& t) { return t.createLocSprite(static_cast<Game::LocTextureNames>(3), Game::German); },
+    };
+    for (const auto& make : makers) {
+        TextureManager::releaseShared();
+        engine::Sprite* sprite = make(*TextureManager::shared());
+        ASSERT_NE(sprite, nullptr);
+        ASSERT_NE(sprite->getTexture(), nullptr);
+        EXPECT_EQ(sprite->getTexture()->getPixelsWide(), 64);
+        EXPECT_EQ(sprite->getTextureRect(), engine::Rect(0, 0, 64, 64));
+        EXPECT_EQ(sprite->getContentSize(), engine::Size(64, 64));
+    }
 }
 
 TEST_F(TextureManagerTest, PerLanguageEntriesFollowThePathRule) {
