@@ -85,12 +85,15 @@ inline void playPressEffect(engine::Node* parent, const engine::Point& position,
     skeleton::SkeletonNode* effect = Game::createScrambledSkeleton(
         "animations/skeleton.json", "animations/skeleton.atlas", Game::ViewSettings::getGuiScale() * scale);
     parent->addChild(effect, 2);
+    auto removeLater = [effect] {
+        effect->runAction(engine::Sequence::create(engine::DelayTime::create(0.2f), engine::RemoveSelf::create(true)));
+    };
     skeleton::TrackEntry* entry = effect->setAnimation(0, "button_pressed", false);
-    if (entry) {
-        effect->setTrackCompleteListener(entry, [effect](int, int) {
-            effect->runAction(engine::Sequence::create(engine::DelayTime::create(0.2f), engine::RemoveSelf::create(true)));
-        });
-    }
+    // Without the sparkle's skeleton no animation ever completes: the empty node goes all the same.
+    if (entry)
+        effect->setTrackCompleteListener(entry, [removeLater](int, int) { removeLater(); });
+    else
+        removeLater();
     effect->setPosition(position);
 }
 

@@ -20,8 +20,8 @@ const char* kSparkle = R"({
 })";
 
 struct EffectScreen {
-    explicit EffectScreen(uitest::UiHarness& h) {
-        uitest::writeScrambledSkeleton(h.writableDir(), "skeleton", kSparkle);
+    explicit EffectScreen(uitest::UiHarness& h, bool withSparkle = true) {
+        if (withSparkle) uitest::writeScrambledSkeleton(h.writableDir(), "skeleton", kSparkle);
         engine::FileUtils::getInstance()->addSearchPath(h.writableDir(), true);
         engine::Scene* scene = engine::Scene::create();
         layer = engine::Layer::create();
@@ -66,6 +66,18 @@ TEST(PressEffect, EachRemovesItself02SecondsAfterItsOwnAnimation) {
     h.step(0.15f);  // t = 0.90
     EXPECT_EQ(screen.effects().size(), 1u);
     h.step(0.10f);  // t = 1.00
+    EXPECT_TRUE(screen.effects().empty());
+}
+
+TEST(PressEffect, WithoutItsSkeletonEachTapLeavesNothingBehind) {
+    uitest::UiHarness h;
+    EffectScreen screen(h, false);
+    for (int tap = 0; tap < 3; ++tap) {
+        playPressEffect(screen.layer, engine::Point(10, 10), 1.f);
+        h.step(0.1f);
+    }
+    EXPECT_FALSE(screen.effects().empty()) << "each stays as long as an empty animation would";
+    h.step(0.3f);
     EXPECT_TRUE(screen.effects().empty());
 }
 
