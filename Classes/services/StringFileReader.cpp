@@ -42,7 +42,9 @@ void replaceEscapedLineFeeds(std::string& s) {
 void StringFileReader::read(const std::string& bytes, Table& table, const std::string& fileName) {
     if (bytes.empty()) return;
     // The files end with one byte that is not part of the text.
-    const std::string text = bytes.substr(0, bytes.size() - 1);
+    std::string text = bytes.substr(0, bytes.size() - 1);
+    // A byte-order mark would become part of the first key.
+    if (text.rfind("\xEF\xBB\xBF", 0) == 0) text.erase(0, 3);
     const std::vector<std::string> lines = split(text, '\n');
     for (std::size_t index = 0; index < lines.size(); ++index) {
         const std::string& line = lines[index];

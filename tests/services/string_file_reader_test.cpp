@@ -65,6 +65,15 @@ TEST(StringFileReader, LastByteOfTheFileIsNotText) {
     EXPECT_TRUE(empty.empty());
 }
 
+TEST(StringFileReader, ALeadingByteOrderMarkIsSkipped) {
+    const auto table = readText("\xEF\xBB\xBF\"first\" = \"one\";\n\"second\" = \"two\";");
+    EXPECT_EQ(table.size(), 2u);
+    EXPECT_EQ(table.count("first"), 1u);
+    EXPECT_EQ(table.count("\xEF\xBB\xBF\"first"), 0u);
+    // Only at the very start: elsewhere the bytes are text.
+    EXPECT_EQ(readText("\"k\" = \"\xEF\xBB\xBFv\";").at("k"), "\xEF\xBB\xBFv");
+}
+
 TEST(StringFileReader, AddsToTheTableAndReplacesKnownKeys) {
     StringFileReader::Table table = {{"old", "stays"}, {"k", "before"}};
     StringFileReader::read("\"k\" = \"after\";\n\"k\" = \"last\";\n", table, "f");
