@@ -66,6 +66,10 @@ unsigned SoundManager::playEffectByName(const std::string& name, bool loop) {
 }
 
 unsigned SoundManager::playRandomEffectByName(std::vector<std::string> names, bool loop) {
+    if (names.empty()) {
+        engine::log("SoundManager: playRandomEffectByName with no names; nothing played");
+        return kNoEffect;
+    }
     const long r = lrand48();
     return playEffectByName(names[static_cast<std::size_t>(r) % names.size()], loop);
 }

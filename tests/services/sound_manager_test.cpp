@@ -122,6 +122,18 @@ TEST_F(SoundManagerTest, RandomEffectDrawsFromTheProcessGenerator) {
     }
 }
 
+TEST_F(SoundManagerTest, RandomEffectOfNoNamesPlaysNothingAndSaysSo) {
+    LogCapture log;
+    srand48(7);
+    const long next = lrand48();
+    srand48(7);
+    EXPECT_EQ(sound()->playRandomEffectByName({}, false), SoundManager::kNoEffect);
+    EXPECT_TRUE(backend.callsOf("playEffect").empty());
+    EXPECT_EQ(log.startingWith("SoundManager: "),
+              (std::vector<std::string>{"SoundManager: playRandomEffectByName with no names; nothing played"}));
+    EXPECT_EQ(lrand48(), next) << "no draw is taken";
+}
+
 TEST_F(SoundManagerTest, PackPathsFollowTheLanguage) {
     EXPECT_EQ(sound()->getPackEffectFullPath("animals/", "cat", Game::English),
               "sound/effects/sound_pack_en/animals/cat.mp3");
