@@ -174,7 +174,8 @@ int HostRun::run() {
         return fail(viewer ? viewer->error() : std::string("the application did not start"));
     }
     const int status = loop();
-    if (status == 0 && !options_.screenshot.empty() && !renderer_->saveScreenshot(options_.screenshot))
+    if (status == 0 && !options_.screenshot.empty() &&
+        (!liveRenderer() || !liveRenderer()->saveScreenshot(options_.screenshot)))
         return fail("cannot save the screenshot " + options_.screenshot);
     return status;
 }
@@ -251,7 +252,9 @@ void HostRun::backKey() {
     view_->handleKey(kBackKey, false);
 }
 
-bool HostRun::screenshot(const std::string& path) { return renderer_->saveScreenshot(path); }
+engine::SdlRenderer* HostRun::liveRenderer() const { return window_ ? window_->renderer() : renderer_; }
+
+bool HostRun::screenshot(const std::string& path) { return liveRenderer() && liveRenderer()->saveScreenshot(path); }
 
 std::string HostRun::runningScreen() { return runningScreenClass(); }
 

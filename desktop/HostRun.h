@@ -68,6 +68,8 @@ private:
     engine::SdlWindowView* window_ = nullptr;        // retained, windowed runs
     engine::GLView* view_ = nullptr;                 // retained
     engine::SdlRenderer* renderer_ = nullptr;
+    // The renderer still drawing: a window's goes when the game ends the window.
+    engine::SdlRenderer* liveRenderer() const;
     std::unique_ptr<engine::Application> app_;
     double gameTime_ = 0.0;
     bool scriptScreenshots_ = false;

@@ -6,6 +6,7 @@
 
 #include "engine/Application.h"
 #include "engine/Device.h"
+#include "engine/Director.h"
 #include "engine/Log.h"
 
 namespace engine {
@@ -60,6 +61,9 @@ bool SdlWindowView::init(const std::string& title, const Size& points, bool vsyn
 SdlWindowView::~SdlWindowView() { end(); }
 
 void SdlWindowView::end() {
+    // The director draws through the renderer every frame: it lets go of it before it goes.
+    Director* director = Director::getInstance();
+    if (renderer_ && director->getRenderer() == renderer_.get()) director->setRenderer(nullptr);
     renderer_.reset();
     if (window_) {
         Device::setKeepScreenOnHandler(nullptr);

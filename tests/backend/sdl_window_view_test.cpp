@@ -104,3 +104,23 @@ TEST_F(WindowViewTest, ShownFrameStaysReadableForScreenshots) {
     EXPECT_EQ(pixel(w / 2, h / 4), (std::vector<int>{0, 0, 255})) << "top half: the clear colour";
     EXPECT_EQ(pixel(w / 2, h * 3 / 4), (std::vector<int>{255, 0, 0})) << "bottom half: the quad";
 }
+
+TEST_F(WindowViewTest, EndingTheWindowDetachesItsRendererFromTheDirector) {
+    Director* director = Director::getInstance();
+    Renderer* before = director->getRenderer();
+    // Another renderer than the window's is left alone.
+    view->end();
+    EXPECT_EQ(director->getRenderer(), before);
+
+    SdlWindowView* second = SdlWindowView::create("test", Size(100, 200), false);
+    ASSERT_NE(second, nullptr);
+    second->retain();
+    director->setRenderer(second->renderer());
+    second->end();
+    EXPECT_EQ(second->renderer(), nullptr);
+    EXPECT_EQ(director->getRenderer(), nullptr);
+    // The frames after the game ended the window draw nothing, and touch nothing freed.
+    harness.frames(2);
+    second->end();  // twice is harmless
+    second->release();
+}
