@@ -21,8 +21,14 @@ std::vector<std::string> readFallbackFontList(const std::string& assetRoot) {
     namespace fs = std::filesystem;
     std::vector<std::string> fonts;
     const fs::path root(assetRoot);
-    std::ifstream in(root / "fonts" / "fallback.list");
-    if (!in) return fonts;
+    const fs::path listPath = root / "fonts" / "fallback.list";
+    std::ifstream in(listPath);
+    if (!in) {
+        // Without it, whole scripts may show as nothing.
+        log("FontFallbackList: font list %s not found; labels keep the built-in fallback fonts",
+            listPath.string().c_str());
+        return fonts;
+    }
     std::string line;
     while (std::getline(in, line)) {
         const std::string entry = trimmed(line);
@@ -37,6 +43,11 @@ std::vector<std::string> readFallbackFontList(const std::string& assetRoot) {
         std::error_code ec;
         if (!fs::is_regular_file(full, ec)) {
             log("FontFallbackList: font %s not found", entry.c_str());
+            continue;
+        }
+        std::string why;
+        if (!SystemFont::canOpen(full.string(), why)) {
+            log("FontFallbackList: font %s unreadable: %s", entry.c_str(), why.c_str());
             continue;
         }
         fonts.push_back(full.string());

@@ -7,7 +7,8 @@
 namespace engine {
 
 // Full paths of the listed fonts that exist under assetRoot (blank lines and '#' lines skipped;
-// a listed font that is missing is left out with one log line). Empty when there is no list.
+// a listed font that is missing or cannot be opened is left out with one log line). Empty, with
+// one log line, when there is no list.
 std::vector<std::string> readFallbackFontList(const std::string& assetRoot);
 
 // Reads the list and hands it to SystemFont::setFallbackFonts; without a list nothing changes.

@@ -155,6 +155,20 @@ void SystemFont::clearMeasureCache() { pieceWidths().clear(); }
 void SystemFont::setFallbackFonts(const std::vector<std::string>& files) { fallbackList() = files; }
 const std::vector<std::string>& SystemFont::getFallbackFonts() { return fallbackList(); }
 
+bool SystemFont::canOpen(const std::string& path, std::string& why) {
+    if (!initTtf()) {
+        why = "no font engine";
+        return false;
+    }
+    TTF_Font* font = TTF_OpenFont(path.c_str(), 12);
+    if (!font) {
+        why = TTF_GetError();
+        return false;
+    }
+    TTF_CloseFont(font);
+    return true;
+}
+
 SystemFont::SystemFont(const std::string& fontName, int pixelSize) {
     if (!initTtf()) return;
     const int size = std::max(1, pixelSize);

@@ -34,6 +34,8 @@ public:
     static const std::vector<std::string>& getFallbackFonts();
     // Forgets the widths measured so far (they are kept for the whole run otherwise).
     static void clearMeasureCache();
+    // Whether the font engine can open the file; false with its reason.
+    static bool canOpen(const std::string& path, std::string& why);
 
     // Opens fontName (resolved through FileUtils, also under "fonts/") at a pixel size. A font that cannot be
     // found falls back to the list alone; one that exists but cannot be opened makes the chain unusable.
