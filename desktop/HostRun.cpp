@@ -158,6 +158,12 @@ int HostRun::run() {
     if (!options_.dumpSkeleton.empty()) return dump();
 
     if (options_.headless) engine::Clock::setVirtual(true);
+    if (!options_.headless && !engine::SdlWindowView::displayAvailable()) {
+        std::fprintf(err_,
+                     "toyphone: no display found; run with --headless --seconds S (and --screenshot FILE), "
+                     "or under xvfb-run\n");
+        return 2;
+    }
     if (!setUpView(why)) return fail(why);
     setUpAudio();
 

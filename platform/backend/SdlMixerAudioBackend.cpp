@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <alsa/asoundlib.h>
 
 #include <algorithm>
 
@@ -12,6 +13,14 @@ namespace {
 
 bool deviceOpen = false;
 
+// ALSA reports each step of a failed device search on stderr itself; the one line of open() says it.
+void quietAlsa(const char*, int, const char*, int, const char*, ...) {}
+
+struct QuietAlsa {
+    QuietAlsa() { snd_lib_error_set_handler(quietAlsa); }
+    ~QuietAlsa() { snd_lib_error_set_handler(nullptr); }
+};
+
 int mixerVolume(float v) { return int(std::clamp(v, 0.f, 1.f) * float(MIX_MAX_VOLUME) + 0.5f); }
 
 }  // namespace
@@ -21,6 +30,7 @@ std::unique_ptr<SdlMixerAudioBackend> SdlMixerAudioBackend::open(int channels) {
         log("SdlMixerAudioBackend: the audio device is already open");
         return nullptr;
     }
+    QuietAlsa quiet;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         log("SdlMixerAudioBackend: no audio: %s", SDL_GetError());
         return nullptr;

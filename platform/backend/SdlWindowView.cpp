@@ -3,6 +3,8 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <cstring>
 
 #include "engine/Application.h"
 #include "engine/Device.h"
@@ -13,6 +15,22 @@ namespace engine {
 
 namespace {
 constexpr int kBackKey = 6;
+
+bool isSet(const char* name) {
+    const char* value = std::getenv(name);
+    return value && *value;
+}
+}  // namespace
+
+bool SdlWindowView::displayAvailable() {
+    if (isSet("SDL_VIDEODRIVER")) return true;
+    // Checked first: probing the drivers without a display prints their own complaints.
+    if (!isSet("DISPLAY") && !isSet("WAYLAND_DISPLAY")) return false;
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const bool shown = driver && std::strcmp(driver, "offscreen") != 0 && std::strcmp(driver, "dummy") != 0;
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return shown;
 }
 
 SdlWindowView* SdlWindowView::create(const std::string& title, const Size& points, bool vsync) {

@@ -19,6 +19,10 @@ public:
     // A window of `points` (shrunk on screen to fit the display; the view keeps its size in
     // points). Autoreleased; null with one log line when there is no display.
     static SdlWindowView* create(const std::string& title, const Size& points, bool vsync = true);
+    // Whether a window can be shown somewhere. SDL falls back to its offscreen driver when no
+    // display answers, which would run on unseen; a driver asked for through SDL_VIDEODRIVER is
+    // taken as it is.
+    static bool displayAvailable();
     ~SdlWindowView() override;
 
     SdlRenderer* renderer() const { return renderer_.get(); }

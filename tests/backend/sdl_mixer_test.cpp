@@ -2,7 +2,12 @@
 
 #include <SDL_mixer.h>
 
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -116,4 +121,35 @@ TEST(SdlMixerDevice, OnlyOneBackendAtATime) {
     EXPECT_FALSE(SdlMixerAudioBackend::open());
     first.reset();
     EXPECT_TRUE(SdlMixerAudioBackend::open()) << "the device can be opened again once closed";
+}
+
+// Everything written to stderr while `body` runs.
+static std::string stderrOf(const std::function<void()>& body) {
+    std::fflush(stderr);
+    std::FILE* capture = std::tmpfile();
+    const int saved = ::dup(2);
+    ::dup2(::fileno(capture), 2);
+    body();
+    std::fflush(stderr);
+    ::dup2(saved, 2);
+    ::close(saved);
+    std::rewind(capture);
+    std::string text;
+    char buffer[4096];
+    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, capture)) > 0;) text.append(buffer, n);
+    std::fclose(capture);
+    return text;
+}
+
+TEST(SdlMixerDevice, WithoutASoundDeviceOneLineSaysSo) {
+    const char* before = std::getenv("SDL_AUDIODRIVER");
+    const std::string saved = before ? before : "";
+    setenv("SDL_AUDIODRIVER", "alsa", 1);
+    std::unique_ptr<SdlMixerAudioBackend> audio;
+    const std::string err = stderrOf([&] { audio = SdlMixerAudioBackend::open(); });
+    before ? setenv("SDL_AUDIODRIVER", saved.c_str(), 1) : unsetenv("SDL_AUDIODRIVER");
+    if (audio) GTEST_SKIP() << "this machine has a sound device";
+    EXPECT_EQ(err.find("ALSA lib"), std::string::npos) << err;
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+    EXPECT_EQ(err.rfind("SdlMixerAudioBackend: ", 0), 0u) << err;
 }

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <initializer_list>
+#include <optional>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -160,6 +162,45 @@ TEST_F(HostRunTest, FailuresEndWithOneLineAndStatusOne) {
         EXPECT_NE(err.find(c.mentions), std::string::npos) << c.what << ": " << err;
         EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << c.what << ": " << err;
     }
+}
+
+// The environment of one case, put back afterwards.
+struct ScopedEnv {
+    ScopedEnv(std::initializer_list<std::pair<const char*, const char*>> values) {
+        for (const auto& [name, value] : values) {
+            const char* old = std::getenv(name);
+            saved.push_back({name, old ? std::optional<std::string>(old) : std::nullopt});
+            value ? setenv(name, value, 1) : unsetenv(name);
+        }
+    }
+    ~ScopedEnv() {
+        for (const auto& [name, value] : saved) value ? setenv(name.c_str(), value->c_str(), 1) : unsetenv(name.c_str());
+    }
+    std::vector<std::pair<std::string, std::optional<std::string>>> saved;
+};
+
+TEST_F(HostRunTest, AWindowWithoutADisplaySaysHowToRunAndEndsWithStatusTwo) {
+    struct Case {
+        const char* what;
+        const char* display;
+    };
+    for (const Case& c : {Case{"no display set", nullptr}, Case{"an empty display", ""}}) {
+        ScopedEnv env{{"SDL_VIDEODRIVER", nullptr}, {"DISPLAY", c.display}, {"WAYLAND_DISPLAY", nullptr}};
+        options = defaults();
+        options.headless = false;
+        options.viewSkeleton = "figure";
+        EXPECT_EQ(run(), 2) << c.what;
+        EXPECT_EQ(err.rfind("toyphone: no display found", 0), 0u) << c.what << ": " << err;
+        EXPECT_NE(err.find("--headless --seconds"), std::string::npos) << err;
+        EXPECT_NE(err.find("xvfb-run"), std::string::npos) << err;
+        EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << c.what << ": " << err;
+    }
+    // Headless needs none.
+    ScopedEnv env{{"SDL_VIDEODRIVER", nullptr}, {"DISPLAY", nullptr}, {"WAYLAND_DISPLAY", nullptr}};
+    options = defaults();
+    options.viewSkeleton = "figure";
+    options.seconds = 0.1;
+    EXPECT_EQ(run(), 0) << err;
 }
 
 TEST_F(HostRunTest, DumpDescribesTheSkeleton) {
