@@ -2,8 +2,10 @@
 
 #include <dlfcn.h>
 #include <jni.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -21,12 +23,16 @@ using GetCreatedJavaVMs = jint (*)(JavaVM**, jsize, jsize*);
 std::mutex hostMutex;
 bool attempted = false;
 bool running = false;
+JavaVM* createdVM = nullptr;
+// Set once the process is exiting: the log may be gone by then.
+std::atomic<bool> exiting{false};
 
 // The VM's own messages (warnings, -Xcheck:jni reports) become log lines.
 std::mutex messageMutex;
 std::string pendingMessage;
 
 jint JNICALL vmMessage(FILE*, const char* format, va_list args) {
+    if (exiting) return std::vfprintf(stderr, format, args);
     char buffer[1024];
     const int n = std::vsnprintf(buffer, sizeof buffer, format, args);
     if (n <= 0) return n;
@@ -40,6 +46,26 @@ jint JNICALL vmMessage(FILE*, const char* format, va_list args) {
     }
     return n;
 }
+
+// A VM left running while the process exits keeps its threads going through the destruction of
+// libjvm's own statics and ours: its signal check then finds its handler table gone ("SIGSEGV
+// handler modified!"), and a thread may crash after the last line of main. Registered after the
+// VM is created, this runs before those destructors.
+void destroyAtExit() {
+    exiting = true;
+    JavaVM* vm = nullptr;
+    {
+        std::lock_guard<std::mutex> lock(hostMutex);
+        std::swap(vm, createdVM);
+        running = false;
+    }
+    if (!vm) return;
+    JniHelper::setJavaVM(nullptr);
+    vm->DestroyJavaVM();
+}
+
+// The VM ends the process after a fatal error report; the status says so, whatever else is exiting.
+void JNICALL vmAborted() { _exit(134); }
 
 std::string joinPath(const std::vector<std::string>& parts) {
     std::string out;
@@ -86,6 +112,7 @@ bool createVM(const JavaHost::Options& options) {
     std::vector<JavaVMOption> vmOptions;
     for (std::string& text : texts) vmOptions.push_back(JavaVMOption{text.data(), nullptr});
     vmOptions.push_back(JavaVMOption{const_cast<char*>("vfprintf"), reinterpret_cast<void*>(&vmMessage)});
+    vmOptions.push_back(JavaVMOption{const_cast<char*>("abort"), reinterpret_cast<void*>(&vmAborted)});
 
     JavaVMInitArgs args{};
     args.version = JNI_VERSION_1_6;
@@ -99,6 +126,8 @@ bool createVM(const JavaHost::Options& options) {
         return false;
     }
     JniHelper::setJavaVM(vm);
+    createdVM = vm;
+    std::atexit(destroyAtExit);
     return true;
 }
 
