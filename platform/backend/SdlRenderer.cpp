@@ -158,7 +158,10 @@ SDL_Texture* SdlRenderer::textureFor(const Texture2D& texture) {
         }
         entry.width = w;
         entry.height = h;
-        if (!software_) SDL_SetTextureScaleMode(entry.texture, SDL_ScaleModeLinear);
+        // Nearest texels, as the headless rasterizer samples: filtering reaches over an atlas region's
+        // edge into its neighbour (a seam where strips meet) and darkens soft edges with the colour of
+        // transparent texels.
+        SDL_SetTextureScaleMode(entry.texture, SDL_ScaleModeNearest);
     }
     SDL_UpdateTexture(entry.texture, nullptr, enlarged.empty() ? texture.pixels().data() : enlarged.data(), w * 4);
     entry.version = texture.version();
