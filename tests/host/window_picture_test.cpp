@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <thread>
@@ -130,10 +131,48 @@ Frame drawHomeScreen(bool headless, const std::string& shot, int width, int heig
     return frame;
 }
 
+// Runs `draw` in a forked child, bounded in time; the frame's PNG is read back here.
+Frame inChild(const std::function<Frame()>& draw, const std::string& shot) {
+    int fds[2];
+    if (::pipe(fds) != 0) return Frame{{}, "no pipe"};
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::close(fds[0]);
+        const Frame frame = draw();
+        const std::string report = frame.error.empty() ? std::string("ok") : frame.error;
+        (void)!::write(fds[1], report.data(), report.size());
+        ::_exit(0);
+    }
+    ::close(fds[1]);
+    std::string report;
+    pollfd p{fds[0], POLLIN, 0};
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (std::chrono::steady_clock::now() < deadline) {
+        if (::poll(&p, 1, 200) <= 0) continue;
+        char buffer[512];
+        const ssize_t n = ::read(fds[0], buffer, sizeof buffer);
+        if (n <= 0) break;
+        report.append(buffer, std::size_t(n));
+    }
+    ::close(fds[0]);
+    ::kill(pid, SIGKILL);  // gone already, unless it hung
+    ::waitpid(pid, nullptr, 0);
+    Frame frame;
+    if (report != "ok") {
+        frame.error = report.empty() ? "the window's run ended without a word" : report;
+        return frame;
+    }
+    std::string why;
+    if (!testsupport::readPng(shot, frame.png, why)) frame.error = why;
+    return frame;
+}
+
 TEST(WindowPicture, TheWindowShowsTheHeadlessFrameWithoutSeams) {
     const fs::path dir = fs::temp_directory_path() / ("toyphone-window-" + std::to_string(::getpid()));
     fs::create_directories(dir);
     std::optional<VirtualDisplay> x;
+    // With a display, SDL's session-bus connection would start a bus daemon of its own for it.
+    const ScopedEnv noBus("DBUS_SESSION_BUS_ADDRESS", "disabled:");
     std::optional<ScopedEnv> display, driver;
     // The phone's own size where the screen holds it; SDL's offscreen screen is 1024 x 768.
     int width = 450, height = 900;
@@ -146,8 +185,12 @@ TEST(WindowPicture, TheWindowShowsTheHeadlessFrameWithoutSeams) {
         driver.emplace("SDL_VIDEODRIVER", "offscreen");
         width = 360, height = 720;
     }
-    const Frame window = drawHomeScreen(false, (dir / "window.png").string(), width, height);
+    // The window is drawn in a child process: the X and GL libraries keep allocations for the
+    // process's lifetime, which the leak checker would count against this one.
+    const std::string windowShot = (dir / "window.png").string();
+    const Frame window = inChild([&] { return drawHomeScreen(false, windowShot, width, height); }, windowShot);
     driver.reset();
+    display.reset();
     const Frame software = drawHomeScreen(true, (dir / "headless.png").string(), width, height);
     fs::remove_all(dir);
     ASSERT_EQ(window.error, "");
