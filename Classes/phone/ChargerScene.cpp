@@ -1,0 +1,191 @@
+#include "phone/ChargerScene.h"
+
+#include <algorithm>
+#include <string>
+
+#include "Controls.h"
+#include "engine/Actions.h"
+#include "engine/Touch.h"
+#include "services/SoundManager.h"
+#include "shell/ScreenFlow.h"
+
+namespace Game {
+
+namespace {
+
+constexpr int kBackgroundZ = 0;
+constexpr int kBatteryZ = 0;
+
+const char* const kButtonBone = "charge_button";
+const char* const kLowAnimation = "default";
+const char* const kChargingAnimation = "charging";
+const char* const kIndicatorEntry = "entry";
+const char* const kIndicatorLoop = "default";
+
+const char* const kAlertSound = "low_battery/low_battery_sound";
+const char* const kLowLoop = "low_battery/low_battery_default";
+const char* const kChargingLoop = "low_battery/battery_charging";
+const char* const kChargedSound = "low_battery/battery_charged";
+
+skeleton::SkeletonNode* loadSkeleton(const std::string& name, float scale) {
+    return createScrambledSkeleton("animations/" + name + ".json", "animations/" + name + ".atlas", scale);
+}
+
+}  // namespace
+
+ChargerScene* ChargerScene::create() { return createScreen<ChargerScene>(); }
+
+engine::Scene* ChargerScene::createScene() { return createScreenScene<ChargerScene>(); }
+
+bool ChargerScene::init() {
+    if (!BaseLayer::init()) {
+        return false;
+    }
+    const float g = ViewSettings::getGuiScale();
+    placeScreenLayer(this);
+
+    skeleton::SkeletonNode* background = loadSkeleton("bg", g);
+    background->setSkin("boy_home");
+    addChild(background, kBackgroundZ);
+
+    addScreenHeader(this);
+
+    runAction(engine::Sequence::create(engine::DelayTime::create(kIndicatorDelay),
+                                       engine::CallFunc::create([this] { showIndicator(); })));
+
+    battery = loadSkeleton("low_battery_screen", g);
+    battery->setSkin("boy");
+    battery->setAnimation(0, kLowAnimation, true);
+    addChild(battery, kBatteryZ);
+
+    addHomeButton(this, [this] { close(); });
+
+    setTouchEnabled(true);
+
+    std::shared_ptr<SoundManager> sound = SoundManager::shared();
+    sound->playEffectByName(kAlertSound, false);
+    screenSound = sound->playEffectByName(kLowLoop, true);
+
+    scheduleUpdate();
+    return true;
+}
+
+void ChargerScene::showIndicator() {
+    indicator = loadSkeleton("battery_indicator", ViewSettings::getGuiScale());
+    addChild(indicator, kBatteryZ);
+    indicator->setAnimation(0, kIndicatorEntry, false);
+    indicator->addAnimation(0, kIndicatorLoop, true, 0.f);
+}
+
+bool ChargerScene::onButton(engine::Touch* touch) const {
+    return getBoneContainsPoint(battery, kButtonBone, touch->getLocation());
+}
+
+bool ChargerScene::onTouchBegan(engine::Touch* touch, engine::Event*) {
+    pressing = onButton(touch);
+    if (pressing) {
+        chargeCredit += kCreditPerPress;
+    }
+    updateState();
+    return pressing;
+}
+
+void ChargerScene::onTouchMoved(engine::Touch* touch, engine::Event*) {
+    if (!onButton(touch)) {
+        pressing = false;
+        updateState();
+    }
+}
+
+void ChargerScene::onTouchEnded(engine::Touch*, engine::Event*) {
+    if (pressing) {
+        playPressEffectByBone(this, battery, kButtonBone, 1.f);
+    }
+    pressing = false;
+    updateState();
+}
+
+// A cancelled touch lets go of the button without the press sparkle.
+void ChargerScene::onTouchCancelled(engine::Touch*, engine::Event*) {
+    pressing = false;
+    updateState();
+}
+
+void ChargerScene::updateState() {
+    const bool active = pressing || chargeCredit > 0.f;
+    if (active && !charging) {
+        chargeProgress = 0.f;
+        battery->setAnimation(0, kChargingAnimation, false);
+        stopSound();
+        if (!closing) {
+            chargingSound = SoundManager::shared()->playEffectByName(kChargingLoop, true);
+        }
+        charging = true;
+    } else if (!active && charging) {
+        battery->setAnimation(0, kLowAnimation, true);
+        battery->setSlotsToSetupPose();
+        stopSound();
+        charging = false;
+    }
+}
+
+void ChargerScene::stopSound() {
+    SoundManager::shared()->stopEffect(chargingSound);
+    chargingSound = kNoSound;
+}
+
+void ChargerScene::update(float dt) {
+    if (closing || !(pressing || chargeCredit > 0.f)) {
+        return;
+    }
+    chargeProgress += dt;
+    if (chargeProgress >= kChargeNeeded) {
+        unscheduleUpdate();
+        close();
+        SoundManager::shared()->playEffectByName(kChargedSound, false);
+        return;
+    }
+    chargeCredit = std::max(chargeCredit - dt, 0.f);
+    if (chargeCredit <= 0.f && !pressing) {
+        updateState();
+    }
+}
+
+void ChargerScene::onEnter() {
+    BaseLayer::onEnter();
+    if (covered) {
+        covered = false;
+        screenSound = SoundManager::shared()->playEffectByName(kLowLoop, true);
+    }
+}
+
+// Covered by another screen (an incoming call), the charger goes back to the low state and its
+// loops stop; the low-battery loop comes back with the screen.
+void ChargerScene::onExitTransitionDidStart() {
+    BaseLayer::onExitTransitionDidStart();
+    if (closing) {
+        return;
+    }
+    covered = true;
+    pressing = false;
+    chargeCredit = 0.f;
+    updateState();
+    SoundManager::shared()->stopEffect(screenSound);
+    screenSound = kNoSound;
+}
+
+void ChargerScene::close() {
+    // Charged and backed out in one frame: only the first close may pop.
+    if (closing) {
+        return;
+    }
+    closing = true;
+    stopSound();
+    SoundManager::shared()->stopEffect(screenSound);
+    screenSound = kNoSound;
+    popScreen(SlideFrom::Bottom);
+}
+
+void ChargerScene::backAction() { close(); }
+
+}  // namespace Game

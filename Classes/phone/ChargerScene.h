@@ -1,0 +1,70 @@
+#pragma once
+// The low-battery interruption: the child charges the phone by pressing the
+// plug. One second of charging fills the battery and closes the screen; every
+// press also leaves a little charging credit, so quick taps charge it too.
+#include "shell/BaseLayer.h"
+
+namespace engine {
+class Event;
+class Scene;
+class Touch;
+}  // namespace engine
+namespace skeleton {
+class SkeletonNode;
+}
+
+namespace Game {
+
+class ChargerScene : public BaseLayer {
+public:
+    static constexpr unsigned kNoSound = 0xFFFFFF;
+    static constexpr float kCreditPerPress = 0.467f;
+    static constexpr float kChargeNeeded = 1.0f;
+    static constexpr float kIndicatorDelay = 0.5f;
+
+    static ChargerScene* create();
+    static engine::Scene* createScene();
+
+    bool init() override;
+
+    // Enters or leaves the charging state after pressing or the credit changed.
+    void updateState();
+    void stopSound();
+    void close();
+    void backAction() override;
+
+    void update(float dt) override;
+    void onEnter() override;
+    void onExitTransitionDidStart() override;
+
+    // What the tests look at.
+    skeleton::SkeletonNode* getBatterySkeleton() const { return battery; }
+    skeleton::SkeletonNode* getBatteryIndicator() const { return indicator; }
+    bool isPressing() const { return pressing; }
+    bool isCharging() const { return charging; }
+    float getChargeProgress() const { return chargeProgress; }
+    float getChargeCredit() const { return chargeCredit; }
+
+private:
+    bool onTouchBegan(engine::Touch* touch, engine::Event* event) override;
+    void onTouchMoved(engine::Touch* touch, engine::Event* event) override;
+    void onTouchEnded(engine::Touch* touch, engine::Event* event) override;
+    void onTouchCancelled(engine::Touch* touch, engine::Event* event) override;
+    bool onButton(engine::Touch* touch) const;
+    void showIndicator();
+
+    skeleton::SkeletonNode* battery = nullptr;
+    skeleton::SkeletonNode* indicator = nullptr;
+    bool pressing = false;
+    float chargeProgress = 0.f;
+    float chargeCredit = 0.f;
+    unsigned chargingSound = kNoSound;
+    unsigned screenSound = kNoSound;
+    bool charging = false;
+    // Set by close(): nothing after it may close again or start a sound.
+    bool closing = false;
+    // Set when another screen covered this one and took its loop away.
+    bool covered = false;
+};
+
+}  // namespace Game
