@@ -24,7 +24,8 @@ def low_battery_screen():
                                                          width=18)
     c.rect((28, 48, 232, 422), (0, 0, 0, 60), radius=26)
     part(sk, "battery", c.done(), 400, 880)
-    sk.bone("fill", "root", 400, 680, sy=0.15)
+    low = 0.15
+    sk.bone("fill", "root", 400, 680, sy=low)
     part(sk, "fill", _bar_img(190, 360, "#ffffff"), 0, 180, bone="fill", slot_color="ff3b3bff")
     part(sk, "bolt", E("\u26a1", 200), 400, 880, slot_color="ffffff00")
     part(sk, "boy", E("\U0001F466", 170), 150, 1260, skin="boy")
@@ -41,7 +42,8 @@ def low_battery_screen():
     mo.bob(a, "hint", 20, 0.6, 1.2)
     a.rotate("boy", [(0, 0), (0.6, 6), (1.2, 0)])
     a = sk.animation("charging")
-    a.scale("fill", [(0, 1, 0.15), (1.0, 1, 1)], curve=None)
+    # Scale keys multiply the setup scale: the bar grows from the low level to full.
+    a.scale("fill", [(0, 1, 1), (1.0, 1, 1 / low)], curve=None)
     a.color("fill", [(0, "ff3b3bff"), (0.5, "ffd21fff"), (1.0, "34c759ff")])
     a.color("bolt", [(0, "ffffff00"), (0.15, "ffffffff")])
     mo.pulse(a, "bolt", 1.2, 0.5, 1.0)
