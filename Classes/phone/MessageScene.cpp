@@ -419,10 +419,12 @@ void MessageScene::onEnter() {
     screenSound = sound->playEffectByName(kScreenSound, true);
 }
 
-// Covered by another screen, the chat's loops stop with it.
+// Covered by another screen, the chat's loops stop with it, and a finger held on it is let go: its
+// end goes to the screen on top.
 void MessageScene::onExitTransitionDidStart() {
     BaseLayer::onExitTransitionDidStart();
     busy = true;
+    forgetTouch();
     std::shared_ptr<SoundManager> sound = SoundManager::shared();
     sound->stopEffect(screenSound);
     sound->stopEffect(messageSound);

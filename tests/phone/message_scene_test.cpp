@@ -328,6 +328,19 @@ TEST_F(MessageTest, ASecondFingerIsRefusedAndACancelledTouchFreesTheScreen) {
     EXPECT_EQ(h.timesPlayed("message/smiley_sound_4"), 1);
 }
 
+TEST_F(MessageTest, AFingerHeldWhenAnotherScreenCameDoesNotLockTheChat) {
+    h.touchDown(chatPoint().x, chatPoint().y);
+    h.frame();
+    Game::pushScreen(phonetest::BottomScreen::createScene(), Game::SlideFrom::Top);
+    h.step(0.6f);
+    h.touchUp(chatPoint().x, chatPoint().y);
+    Game::popScreen(Game::SlideFrom::Bottom);
+    h.step(0.6f);
+    ASSERT_EQ(h.runningScreen(), chat);
+    ASSERT_TRUE(tapKey("key6"));
+    EXPECT_EQ(h.timesPlayed("message/smiley_sound_6"), 1);
+}
+
 TEST_F(MessageTest, ThirtySecondsOfSilenceSendAMessageThatGetsAnswered) {
     // The timer runs from the start of the last answer, about a second ago.
     h.step(27.5f);
