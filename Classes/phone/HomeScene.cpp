@@ -12,6 +12,8 @@
 #include "engine/Sprite.h"
 #include "engine/TextureCache.h"
 #include "engine/Touch.h"
+#include "phone/ChargerScene.h"
+#include "phone/MessageScene.h"
 #include "services/SettingsManager.h"
 #include "services/SoundManager.h"
 #include "shell/ScreenFlow.h"
@@ -29,7 +31,7 @@ engine::Scene* notAvailable(const char* what) {
 }
 
 engine::Scene* makeDialerScene() { return notAvailable("the dialer"); }
-engine::Scene* makeMessagesScene() { return notAvailable("the messages screen"); }
+engine::Scene* makeMessagesScene() { return MessageScene::createScene(); }
 engine::Scene* makeGamesScene() { return notAvailable("the game selection"); }
 engine::Scene* makeMusicScene() { return notAvailable("the music screen"); }
 engine::Scene* makeContactsScene() { return notAvailable("the contact list"); }
@@ -39,11 +41,11 @@ void createThrowAwayLayers() { notAvailable("the contact list and dialer warm-up
 
 // The ringing screen blocks the incoming call and the charger; the charger screen another charger.
 bool isRingingScreen(engine::Node*) { return false; }
-bool isChargerScreen(engine::Node*) { return false; }
+bool isChargerScreen(engine::Node* screen) { return dynamic_cast<ChargerScene*>(screen) != nullptr; }
 
 void showIncomingCall() { notAvailable("the incoming call"); }
 void showMissedCall() { notAvailable("the missed call"); }
-void pushChargerScreen() { notAvailable("the charger"); }
+void pushChargerScreen() { pushScreen(ChargerScene::createScene(), SlideFrom::Top); }
 // The language window, added to the running scene and shown.
 void showLanguageWindow(engine::Node* /*scene*/) { notAvailable("the language window"); }
 // The review window (`review`) or the more-apps window, in exit mode or not; null when not made.

@@ -1,27 +1,19 @@
 #pragma once
-// The harness for the chat and charger screens: the generated assets on the
-// search path, fresh services and store, recorded sound, and a plain screen
-// at the bottom of the stack for the tested screen to be pushed over.
+// The game harness for the chat and charger screens, with a plain screen at
+// the bottom of the stack for the tested screen to be pushed over, and the
+// sounds named as the screens name them.
 #include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
-#include "engine/AudioEngine.h"
-#include "engine/FileUtils.h"
-#include "engine/RecordingAudioBackend.h"
 #include "engine/Ref.h"
 #include "engine/Scene.h"
 #include "engine/Touch.h"
-#include "engine/UserDefault.h"
-#include "services/Localized.h"
-#include "services/SettingsManager.h"
-#include "services/SoundManager.h"
-#include "services/TextureManager.h"
 #include "shell/BaseLayer.h"
 #include "shell/ScreenFlow.h"
 #include "shell/ViewSettings.h"
-#include "support/Harness.h"
+#include "support/GameHarness.h"
 
 namespace phonetest {
 
@@ -32,29 +24,9 @@ public:
     static engine::Scene* createScene() { return Game::createScreenScene<BottomScreen>(); }
 };
 
-class PhoneHarness : public testsupport::Harness {
+class PhoneHarness : public testsupport::GameHarness {
 public:
-    explicit PhoneHarness(engine::Size window = engine::Size(800, 1600)) : Harness(window) {
-        engine::FileUtils* files = engine::FileUtils::getInstance();
-        savedPaths_ = files->getSearchPaths();
-        files->setSearchPaths({assetDir() + "/"});
-        files->setWritablePath(writableDir());
-        engine::UserDefault::destroyInstance();
-        releaseServices();
-        engine::AudioEngine::getInstance()->setBackend(&audio);
-        audio.clear();
-        Game::ViewSettings::forgetHeaderHeight();
-        srand48(12345);
-    }
-    ~PhoneHarness() {
-        director().reset();
-        engine::AutoreleasePool::current().clear();
-        releaseServices();
-        engine::AudioEngine::getInstance()->stopAllEffects();
-        engine::AudioEngine::getInstance()->setBackend(nullptr);
-        engine::UserDefault::destroyInstance();
-        engine::FileUtils::getInstance()->setSearchPaths(savedPaths_);
-    }
+    explicit PhoneHarness(engine::Size window = engine::Size(800, 1600)) : GameHarness(window) { srand48(12345); }
 
     // The bottom screen running, then a new Screen pushed over it from the top and its slide finished.
     template <class Screen>
@@ -97,8 +69,6 @@ public:
         return engine::RefPtr<engine::Touch>(engine::Touch::create(0, windowPoint));
     }
 
-    engine::RecordingAudioBackend audio;
-
 private:
     static bool endsWith(const std::string& s, const std::string& tail) {
         return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
@@ -109,13 +79,6 @@ private:
         if (endsWith(name, ".mp3")) name.resize(name.size() - 4);
         return name;
     }
-    static void releaseServices() {
-        Game::SoundManager::releaseShared();
-        Game::TextureManager::releaseShared();
-        Game::SettingsManager::releaseShared();
-        vx::localized::releaseShared();
-    }
-    std::vector<std::string> savedPaths_;
 };
 
 }  // namespace phonetest

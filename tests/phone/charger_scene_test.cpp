@@ -8,6 +8,7 @@
 #include "SceneProbe.h"
 #include "phone/ChargerScene.h"
 #include "phone/MessageScene.h"
+#include "services/SettingsManager.h"
 #include "skeleton/Animation.h"
 #include "skeleton/SkeletonNode.h"
 

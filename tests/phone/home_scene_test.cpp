@@ -116,7 +116,7 @@ TEST_F(HomeTest, ATapOpensOnlyWhenItEndsOnTheIconItBeganOn) {
         {"calling_icon", "calling_icon", "the dialer"},
         {"musical_icon", "game_icon", nullptr},
         {"game_icon", "musical_icon", nullptr},
-        {"sms_icon", "sms_icon", "the messages screen"},
+        {"sms_icon", "calling_icon", nullptr},
         {"cotact_list", "calling_icon", nullptr},
         {"cotact_list", "cotact_list", "the contact list"},
     };
@@ -190,12 +190,17 @@ TEST_F(HomeTest, ChargerComesEveryTenMinutesWhateverIsShown) {
     showHome(true);
     pushPlainScreen();
     wait(598.f);
-    EXPECT_EQ(logCount("the charger"), 0);
+    EXPECT_EQ(h.runningScreenName(), "engine::LayerColor");
     wait(2.f);
-    EXPECT_EQ(logCount("HomeScene: the charger is not available yet"), 1);
+    EXPECT_EQ(h.runningScreenName(), "Game::ChargerScene");
+    EXPECT_EQ(h.sceneStack().size(), 3u);
+    h.pressBack();
+    h.step(1.f);
+    EXPECT_EQ(h.sceneStack().size(), 2u);
     popScreen();
     wait(600.f);
-    EXPECT_EQ(logCount("HomeScene: the charger is not available yet"), 2);
+    EXPECT_EQ(h.runningScreenName(), "Game::ChargerScene");
+    EXPECT_EQ(h.sceneStack().size(), 2u);
 }
 
 TEST_F(HomeTest, GrownUpButtonsNeedAThreeSecondPress) {
