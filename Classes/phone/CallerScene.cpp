@@ -1,0 +1,114 @@
+#include "phone/CallerScene.h"
+
+#include <string>
+
+#include "Controls.h"
+#include "engine/Actions.h"
+#include "engine/EventDispatcher.h"
+#include "engine/EventListener.h"
+#include "engine/Touch.h"
+#include "services/SoundManager.h"
+#include "shell/ScreenFlow.h"
+
+namespace Game {
+
+namespace {
+
+const char* const kFrameJson = "animations/character_screen_bg.json";
+const char* const kFrameAtlas = "animations/character_screen_bg.atlas";
+const char* const kFrameSkin = "boy";
+const char* const kHangUpSlot = "calling_bg";
+const char* const kEnterAnimation = "enter";
+const char* const kTalkAnimation = "default";
+const char* const kEntrySound = "calling/character_entry_";
+const char* const kTalkSound = "calling/character_sound_";
+constexpr int kCharacterZ = 0;
+constexpr int kFrameZ = 1;
+
+std::string numbered(const char* prefix, int characterIndex) {
+    return prefix + std::to_string(characterIndex + 1);
+}
+
+}  // namespace
+
+engine::Scene* CallerScene::createScene(int character) {
+    return createScreenScene<CallerScene>(character);
+}
+
+CallerScene* CallerScene::create(int character) {
+    return createScreen<CallerScene>(character);
+}
+
+bool CallerScene::init(int character) {
+    if (!BaseLayer::init()) return false;
+    const int characters = int(gamemetadata::callerIds.size());
+    if (character < 0 || character >= characters) {
+        engine::log("CallerScene: no character %d, calling the first", character);
+        character = 0;
+    }
+    characterIndex = character;
+    SoundManager::shared()->playEffectByName(numbered(kEntrySound, characterIndex), false);
+    const float g = ViewSettings::getGuiScale();
+    placeScreenLayer(this);
+    createCharacter(characterIndex);
+
+    frameSkeleton = createScrambledSkeleton(kFrameJson, kFrameAtlas, g);
+    addChild(frameSkeleton, kFrameZ);
+    frameSkeleton->setSkin(kFrameSkin);
+    addScreenHeader(this);
+    backButton = addHomeButton(this, [this] { close(); });
+
+    auto* listener = engine::EventListenerTouchOneByOne::create();
+    listener->onTouchBegan = [this](engine::Touch* touch, engine::Event*) {
+        pressedArea = getTouchResult(touch);
+        return pressedArea != CallerTouchNone;
+    };
+    listener->onTouchEnded = [this](engine::Touch* touch, engine::Event*) {
+        if (getTouchResult(touch) == pressedArea) onButtonTap(pressedArea);
+        pressedArea = CallerTouchNone;
+    };
+    getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
+
+    runAction(engine::Sequence::create(engine::DelayTime::create(kCallSeconds),
+                                       engine::CallFunc::create([this] { close(); })));
+    return true;
+}
+
+void CallerScene::createCharacter(int character) {
+    const std::string& name = gamemetadata::callerIds.at(std::size_t(character));
+    characterSkeleton = createScrambledSkeleton("animations/" + name + ".json", "animations/" + name + ".atlas",
+                                                ViewSettings::getGuiScale());
+    skeleton::TrackEntry* entry = characterSkeleton->setAnimation(0, kEnterAnimation, false);
+    if (entry) {
+        // The skeleton still animates while the screen slides away: a greeting that ends after the
+        // hang-up must not start a loop that nobody would stop.
+        characterSkeleton->setTrackCompleteListener(entry, [this, character](int, int) {
+            if (!closing) SoundManager::shared()->playEffectByName(numbered(kTalkSound, character), true);
+        });
+    }
+    characterSkeleton->addAnimation(0, kTalkAnimation, true, 0.f);
+    addChild(characterSkeleton, kCharacterZ);
+}
+
+CallerTouchType CallerScene::getTouchResult(engine::Touch* touch) const {
+    const engine::Rect area = getSlotBoundingBox(frameSkeleton, kHangUpSlot);
+    return area.containsPoint(touchToScreenLayer(touch->getLocation())) ? CallerTouchHangUp : CallerTouchNone;
+}
+
+void CallerScene::onButtonTap(CallerTouchType area) {
+    if (area != CallerTouchHangUp) return;
+    close();
+    const engine::Rect rect = getSlotBoundingBox(frameSkeleton, kHangUpSlot);
+    playPressEffect(this, engine::Point(rect.getMidX(), rect.getMidY()), 1.f);
+}
+
+void CallerScene::close() {
+    if (closing) return;
+    closing = true;
+    SoundManager::shared()->stopAllEffects();
+    popScreen(SlideFrom::Left);
+}
+
+void CallerScene::backAction() { close(); }
+
+}  // namespace Game

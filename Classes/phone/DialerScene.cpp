@@ -1,0 +1,255 @@
+#include "phone/DialerScene.h"
+
+#include "Controls.h"
+#include "engine/Actions.h"
+#include "engine/Director.h"
+#include "engine/EventDispatcher.h"
+#include "engine/EventListener.h"
+#include "engine/Label.h"
+#include "engine/Touch.h"
+#include "phone/RingerScene.h"
+#include "services/SoundManager.h"
+#include "services/TextureManager.h"
+#include "shell/ScreenFlow.h"
+
+namespace Game {
+
+namespace {
+
+const char* const kBgJson = "animations/bg.json";
+const char* const kBgAtlas = "animations/bg.atlas";
+const char* const kKeypadJson = "animations/dialer_screen.json";
+const char* const kKeypadAtlas = "animations/dialer_screen.atlas";
+const char* const kBgSkinPrefix = "boy_keypad";
+const char* const kKeypadSkinPrefix = "keypad";
+const char* const kLoadingSoundPrefix = "dialer/dialer_screen_loading_";
+const char* const kScreenSound = "dialer/dialer_screen_default";
+const char* const kTapSoundPrefix = "dialer/number_tapping_";
+const char* const kDeleteSound = "dialer/number_deleting";
+const char* const kDialSound = "dialer/dial_button_tap";
+constexpr float kLoopDelay = 0.3f;
+constexpr int kLoopActionTag = 1;
+constexpr float kNumberFontSize = 90.f;
+constexpr float kNumberY = 1100.f;
+
+// Theme index -> style number; the style picks skins and animations.
+const int kThemeOrder[DialerScene::kThemes] = {0, 4, 2, 3, 1};
+
+struct DialerStyle {
+    const char* intro;
+    const char* loop;
+};
+const DialerStyle kStyles[DialerScene::kThemes] = {
+    {"in_animal", "default_animal"}, {"in_balloon", "default_balloon"}, {"in_squre", "default_square"},
+    {"in_heart", "default_heart"},   {"in_button", "default_button"},
+};
+
+struct DialerKey {
+    const char* bone;
+    DialerTouchType type;
+    char character;  // appended to the number; 0 for the action keys
+};
+// Hit-tested in this order; the first hit counts.
+const DialerKey kKeys[] = {
+    {"key1", DialerTouchType(1), '1'},
+    {"key2", DialerTouchType(2), '2'},
+    {"key3", DialerTouchType(3), '3'},
+    {"key4", DialerTouchType(4), '4'},
+    {"key5", DialerTouchType(5), '5'},
+    {"key6", DialerTouchType(6), '6'},
+    {"key7", DialerTouchType(7), '7'},
+    {"key8", DialerTouchType(8), '8'},
+    {"key9", DialerTouchType(9), '9'},
+    {"key0", DialerTouchZero, '0'},
+    {"key_hash", DialerTouchHash, '#'},
+    {"star_key", DialerTouchStar, '*'},
+    {"change_theme", DialerTouchChangeTheme, 0},
+    {"key_calling", DialerTouchCall, 0},
+    {"key_delete", DialerTouchDelete, 0},
+};
+
+const DialerKey* keyOf(DialerTouchType type) {
+    for (const DialerKey& key : kKeys)
+        if (key.type == type) return &key;
+    return nullptr;
+}
+
+}  // namespace
+
+engine::Scene* DialerScene::createScene(int theme, const std::string& dialled) {
+    return createScreenScene<DialerScene>(theme, dialled);
+}
+
+DialerScene* DialerScene::create(int theme, const std::string& dialled) {
+    return createScreen<DialerScene>(theme, dialled);
+}
+
+DialerScene::DialerScene() = default;
+DialerScene::~DialerScene() = default;
+
+int DialerScene::styleOf(int theme) {
+    return kThemeOrder[theme];
+}
+
+bool DialerScene::init(int theme, const std::string& dialled) {
+    if (!BaseLayer::init()) return false;
+    const engine::Size window = engine::Director::getInstance()->getWinSize();
+    const float g = ViewSettings::getGuiScale();
+    if (theme < 0 || theme >= kThemes) {
+        engine::log("DialerScene: no theme %d, showing the first", theme);
+        theme = 0;
+    }
+    themeIndex = theme;
+    number = dialled;
+    const int style = styleOf(themeIndex);
+    const std::string skinNumber = std::to_string(style + 1);
+    placeScreenLayer(this);
+
+    backgroundSkeleton = createScrambledSkeleton(kBgJson, kBgAtlas, g);
+    addChild(backgroundSkeleton, 0);
+    backgroundSkeleton->setSkin(kBgSkinPrefix + skinNumber);
+    addScreenHeader(this);
+
+    keypadSkeleton = createScrambledSkeleton(kKeypadJson, kKeypadAtlas, g);
+    addChild(keypadSkeleton, 0);
+    keypadSkeleton->setSkin(kKeypadSkinPrefix + skinNumber);
+    keypadSkeleton->setAnimation(0, kStyles[style].intro, false);
+    keypadSkeleton->addAnimation(0, kStyles[style].loop, true, 0.f);
+
+    numberLabel = engine::Label::createWithSystemFont(number, TextureManager::shared()->getSystemFontName(MainFont),
+                                                      kNumberFontSize);
+    addChild(numberLabel, 0);
+    numberLabel->setScale(g);
+    numberLabel->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
+    numberLabel->setPosition(window.width * 0.5f, g * kNumberY);
+    numberLabel->setHorizontalAlignment(engine::TextHAlignment::CENTER);
+    numberLabel->setTextColor(engine::Color4B::WHITE);
+
+    backButton = addHomeButton(this, [this] {
+        if (busy) return;
+        SoundManager::shared()->stopAllEffects();
+        leave();
+    });
+
+    swipeRecogniser = SwipeRecogniser::create();
+
+    auto* listener = engine::EventListenerTouchOneByOne::create();
+    listener->onTouchBegan = [this](engine::Touch* touch, engine::Event*) {
+        pressedKey = getTouchResult(touch);
+        if (pressedKey == DialerTouchNone) swipeRecogniser->onTouchBegan(touch);
+        return true;
+    };
+    listener->onTouchEnded = [this](engine::Touch* touch, engine::Event*) {
+        const DialerTouchType key = getTouchResult(touch);
+        if (key == pressedKey && key != DialerTouchNone) {
+            onButtonTap(key);
+        } else {
+            const SwipeResult swipe = swipeRecogniser->onTouchEnd(touch);
+            if (swipe == SwipeLeft) changeTheme(true);
+            if (swipe == SwipeRight) changeTheme(false);
+        }
+        pressedKey = DialerTouchNone;
+    };
+    getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
+    return true;
+}
+
+DialerTouchType DialerScene::getTouchResult(engine::Touch* touch) const {
+    const engine::Point location = touch->getLocation();
+    for (const DialerKey& key : kKeys) {
+        if (getBoneContainsPoint(keypadSkeleton, key.bone, location)) return key.type;
+    }
+    return DialerTouchNone;
+}
+
+void DialerScene::onButtonTap(DialerTouchType type) {
+    if (busy) return;
+    const DialerKey* key = keyOf(type);
+    if (!key) return;
+    std::shared_ptr<SoundManager> sound = SoundManager::shared();
+    switch (type) {
+        case DialerTouchDelete:
+            if (!number.empty()) number.pop_back();
+            playPressEffectByBone(this, keypadSkeleton, key->bone, 1.f);
+            sound->playEffectByName(kDeleteSound, false);
+            trimAndShowNumber();
+            break;
+        case DialerTouchCall:
+            if (!number.empty()) {
+                busy = true;
+                pushScreen(RingerScene::createScene(CallingNumber, -1, number), SlideFrom::Right);
+                sound->playEffectByName(kDialSound, false);
+            }
+            playPressEffectByBone(this, keypadSkeleton, key->bone, 1.f);
+            break;
+        case DialerTouchChangeTheme:
+            changeTheme(true);
+            playPressEffectByBone(this, keypadSkeleton, key->bone, 1.f);
+            playButtonTap();
+            break;
+        default:
+            number.push_back(key->character);
+            playPressEffectByBone(this, keypadSkeleton, key->bone, 1.f);
+            playButtonTap();
+            trimAndShowNumber();
+            break;
+    }
+}
+
+void DialerScene::trimAndShowNumber() {
+    if (number.size() > kMaxDigits) number.erase(0, number.size() - kMaxDigits);
+    numberLabel->setString(number);
+}
+
+void DialerScene::playButtonTap() {
+    SoundManager::shared()->playEffectByName(kTapSoundPrefix + std::string(tapToggle ? "1" : "2"), false);
+    tapToggle = !tapToggle;
+}
+
+void DialerScene::changeTheme(bool previous) {
+    if (busy) return;
+    SoundManager::shared()->stopAllEffects();
+    const int next = (themeIndex + (previous ? kThemes - 1 : 1)) % kThemes;
+    busy = true;
+    engine::Director::getInstance()->replaceScene(engine::SlideInTransition::create(
+        kScreenSlideSeconds, DialerScene::createScene(next, ""), previous ? SlideFrom::Right : SlideFrom::Left));
+}
+
+void DialerScene::leave() {
+    busy = true;
+    popScreen(SlideFrom::Right);
+}
+
+void DialerScene::backAction() {
+    // A call or a theme change already under way in this frame keeps its screen.
+    if (busy) return;
+    leave();
+}
+
+void DialerScene::onEnter() {
+    BaseLayer::onEnter();
+    busy = false;
+    std::shared_ptr<SoundManager> sound = SoundManager::shared();
+    if (!firstEntry) {
+        screenSound = sound->playEffectByName(kScreenSound, true);
+        return;
+    }
+    firstEntry = false;
+    screenSound = sound->playEffectByName(kLoadingSoundPrefix + std::to_string(themeIndex + 1), false);
+    engine::Action* startLoop =
+        engine::Sequence::create(engine::DelayTime::create(kLoopDelay), engine::CallFunc::create([this] {
+                                     screenSound = SoundManager::shared()->playEffectByName(kScreenSound, true);
+                                 }));
+    startLoop->setTag(kLoopActionTag);
+    runAction(startLoop);
+}
+
+void DialerScene::onExitTransitionDidStart() {
+    BaseLayer::onExitTransitionDidStart();
+    // A loop still waiting to start would play on behind the next screen, or twice on return.
+    stopActionByTag(kLoopActionTag);
+    SoundManager::shared()->stopEffect(screenSound);
+    busy = true;
+}
+
+}  // namespace Game
