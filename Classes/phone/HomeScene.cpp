@@ -13,7 +13,10 @@
 #include "engine/TextureCache.h"
 #include "engine/Touch.h"
 #include "phone/ChargerScene.h"
+#include "phone/ContactsListScene.h"
+#include "phone/DialerScene.h"
 #include "phone/MessageScene.h"
+#include "phone/RingerScene.h"
 #include "services/SettingsManager.h"
 #include "services/SoundManager.h"
 #include "shell/ScreenFlow.h"
@@ -30,21 +33,30 @@ engine::Scene* notAvailable(const char* what) {
     return nullptr;
 }
 
-engine::Scene* makeDialerScene() { return notAvailable("the dialer"); }
+engine::Scene* makeDialerScene() { return DialerScene::createScene(0, ""); }
 engine::Scene* makeMessagesScene() { return MessageScene::createScene(); }
 engine::Scene* makeGamesScene() { return notAvailable("the game selection"); }
 engine::Scene* makeMusicScene() { return notAvailable("the music screen"); }
-engine::Scene* makeContactsScene() { return notAvailable("the contact list"); }
+engine::Scene* makeContactsScene() {
+    ContactsListScene* list = ContactsListScene::create();
+    if (!list) return nullptr;
+    engine::Scene* scene = engine::Scene::create();
+    scene->addChild(list);
+    return scene;
+}
 
 // Warms up the contact list and the dialer, whose layers are dropped again at the frame's end.
-void createThrowAwayLayers() { notAvailable("the contact list and dialer warm-up"); }
+void createThrowAwayLayers() {
+    ContactsListScene::create();
+    DialerScene::create(0, "");
+}
 
 // The ringing screen blocks the incoming call and the charger; the charger screen another charger.
-bool isRingingScreen(engine::Node*) { return false; }
+bool isRingingScreen(engine::Node* screen) { return dynamic_cast<RingerScene*>(screen) != nullptr; }
 bool isChargerScreen(engine::Node* screen) { return dynamic_cast<ChargerScene*>(screen) != nullptr; }
 
-void showIncomingCall() { notAvailable("the incoming call"); }
-void showMissedCall() { notAvailable("the missed call"); }
+void showIncomingCall() { pushScreen(RingerScene::createScene(IncomingCall, -1, ""), SlideFrom::Right); }
+void showMissedCall() { engine::Director::getInstance()->pushScene(RingerScene::createScene(MissedCall, -1, "")); }
 void pushChargerScreen() { pushScreen(ChargerScene::createScene(), SlideFrom::Top); }
 // The language window, added to the running scene and shown.
 void showLanguageWindow(engine::Node* /*scene*/) { notAvailable("the language window"); }

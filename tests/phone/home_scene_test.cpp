@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -111,14 +112,14 @@ TEST_F(HomeTest, ATapOpensOnlyWhenItEndsOnTheIconItBeganOn) {
     const struct {
         const char* from;
         const char* to;
-        const char* opened;  // the screen asked for, or null
+        const char* opened;  // the screen shown ("Game::" class) or asked for, or null
     } cases[] = {
-        {"calling_icon", "calling_icon", "the dialer"},
+        {"calling_icon", "calling_icon", "Game::DialerScene"},
         {"musical_icon", "game_icon", nullptr},
         {"game_icon", "musical_icon", nullptr},
         {"sms_icon", "calling_icon", nullptr},
         {"cotact_list", "calling_icon", nullptr},
-        {"cotact_list", "cotact_list", "the contact list"},
+        {"cotact_list", "cotact_list", "Game::ContactsListScene"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.from) + " -> " + c.to);
@@ -131,7 +132,11 @@ TEST_F(HomeTest, ATapOpensOnlyWhenItEndsOnTheIconItBeganOn) {
         h.frame();
         h.touchUp(to.x, to.y);
         h.frame();
-        if (c.opened) {
+        if (c.opened && std::string(c.opened).rfind("Game::", 0) == 0) {
+            EXPECT_EQ(h.runningScreenName(), c.opened);
+            h.step(1.f);
+            popScreen();
+        } else if (c.opened) {
             EXPECT_EQ(logCount(std::string("HomeScene: ") + c.opened + " is not available yet"), 1);
         } else {
             EXPECT_EQ(logCount("is not available yet"), 0);
@@ -160,7 +165,7 @@ TEST_P(HomeMissedCallTest, ShownOnceOnReturnOnLaunchesDivisibleByFour) {
         EXPECT_FALSE(home->isFirstEntry());
         popScreen();
     }
-    EXPECT_EQ(logCount("HomeScene: the missed call is not available yet"), c.missedCalls);
+    EXPECT_EQ(h.effectCount("miss_call/missed_call_alert.mp3"), c.missedCalls);
     EXPECT_EQ(home->isMissedCallShown(), c.missedCalls == 1);
 }
 
@@ -172,24 +177,39 @@ INSTANTIATE_TEST_SUITE_P(LaunchCounts, HomeMissedCallTest,
 TEST_F(HomeTest, IdleIncomingCallComesOverAnotherScreenUntilTheExitWindowWasShown) {
     HomeScene* home = showHome(true);
     pushPlainScreen();
+    const auto rings = [this] {
+        int count = 0;
+        for (const std::string& path : h.effectsPlayed())
+            if (path.find("incoming/incoming_call_ring_") != std::string::npos) ++count;
+        return count;
+    };
     wait(170.f);
-    EXPECT_EQ(logCount("the incoming call"), 0);
+    EXPECT_EQ(rings(), 0);
     h.tap(5.f, 5.f);  // any touch anywhere starts the three minutes again
     wait(170.f);
-    EXPECT_EQ(logCount("the incoming call"), 0);
+    EXPECT_EQ(rings(), 0);
     wait(15.f);
-    EXPECT_EQ(logCount("HomeScene: the incoming call is not available yet"), 1);
+    EXPECT_EQ(rings(), 1);
+    EXPECT_EQ(h.runningScreenName(), "Game::RingerScene");
 
+    popScreen();
     popScreen();
     Game::onAndroidExit(home);
     wait(400.f);
-    EXPECT_EQ(logCount("the incoming call"), 1);
+    EXPECT_EQ(rings(), 1);
 }
 
 TEST_F(HomeTest, ChargerComesEveryTenMinutesWhateverIsShown) {
     showHome(true);
     pushPlainScreen();
-    wait(598.f);
+    // A touch now and then keeps the idle incoming call, which would block the charger, away.
+    const auto playFor = [this](float seconds) {
+        for (float t = 0.f; t < seconds - 1e-3f; t += 100.f) {
+            wait(std::min(100.f, seconds - t));
+            h.tap(5.f, 5.f);
+        }
+    };
+    playFor(598.f);
     EXPECT_EQ(h.runningScreenName(), "engine::LayerColor");
     wait(2.f);
     EXPECT_EQ(h.runningScreenName(), "Game::ChargerScene");
@@ -198,7 +218,7 @@ TEST_F(HomeTest, ChargerComesEveryTenMinutesWhateverIsShown) {
     h.step(1.f);
     EXPECT_EQ(h.sceneStack().size(), 2u);
     popScreen();
-    wait(600.f);
+    playFor(600.f);
     EXPECT_EQ(h.runningScreenName(), "Game::ChargerScene");
     EXPECT_EQ(h.sceneStack().size(), 2u);
 }
