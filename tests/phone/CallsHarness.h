@@ -1,25 +1,16 @@
 #pragma once
-// The call screens' tests: the generated assets on the search path, fresh
-// services and store, recorded sound, and a plain screen at the bottom of
-// the stack for the screens under test to return to.
+// The call screens' tests: the game's harness on a window the size of the
+// design canvas (GUI scale 1, no origin offset), a plain screen at the bottom
+// of the stack for the screens under test to return to, and the sounds by name.
 #include <algorithm>
 #include <string>
 #include <vector>
 
-#include "engine/AudioEngine.h"
-#include "engine/FileUtils.h"
-#include "engine/RecordingAudioBackend.h"
 #include "engine/Ref.h"
 #include "engine/Scene.h"
 #include "engine/Transition.h"
-#include "engine/UserDefault.h"
-#include "services/Localized.h"
-#include "services/SettingsManager.h"
-#include "services/SoundManager.h"
-#include "services/TextureManager.h"
 #include "shell/BaseLayer.h"
-#include "shell/ViewSettings.h"
-#include "support/Harness.h"
+#include "support/GameHarness.h"
 
 namespace callstest {
 
@@ -29,28 +20,9 @@ public:
     static BottomScreen* create() { return engine::createAutoreleased<BottomScreen>(); }
 };
 
-class CallsHarness : public testsupport::Harness {
+class CallsHarness : public testsupport::GameHarness {
 public:
-    explicit CallsHarness(engine::Size window = engine::Size(800, 1600)) : Harness(window) {
-        engine::FileUtils* files = engine::FileUtils::getInstance();
-        savedPaths_ = files->getSearchPaths();
-        files->setSearchPaths({assetDir() + "/"});
-        files->setWritablePath(writableDir());
-        engine::UserDefault::destroyInstance();
-        releaseServices();
-        engine::AudioEngine::getInstance()->setBackend(&audio);
-        audio.clear();
-        Game::ViewSettings::forgetHeaderHeight();
-    }
-    ~CallsHarness() {
-        director().reset();
-        engine::AutoreleasePool::current().clear();
-        releaseServices();
-        engine::AudioEngine::getInstance()->stopAllEffects();
-        engine::AudioEngine::getInstance()->setBackend(nullptr);
-        engine::UserDefault::destroyInstance();
-        engine::FileUtils::getInstance()->setSearchPaths(savedPaths_);
-    }
+    CallsHarness() : GameHarness(engine::Size(800, 1600)) {}
 
     // Runs the bottom screen, then pushes `scene` as the screens' openers do (0.5 s slide) and
     // lets the slide finish.
@@ -92,8 +64,6 @@ public:
         return int(std::count(names.begin(), names.end(), name));
     }
 
-    engine::RecordingAudioBackend audio;
-
 private:
     static std::string nameOf(const std::string& path) {
         const std::size_t at = path.rfind("sound/");
@@ -101,13 +71,6 @@ private:
         if (name.size() > 4 && name.compare(name.size() - 4, 4, ".mp3") == 0) name.resize(name.size() - 4);
         return name;
     }
-    static void releaseServices() {
-        Game::SoundManager::releaseShared();
-        Game::TextureManager::releaseShared();
-        Game::SettingsManager::releaseShared();
-        vx::localized::releaseShared();
-    }
-    std::vector<std::string> savedPaths_;
 };
 
 }  // namespace callstest

@@ -158,6 +158,20 @@ TEST(Contacts, ASecondTapBeforeThePushDoesNothing) {
     EXPECT_EQ(ringerOnTop(h)->getCharacterIndex(), 0);
 }
 
+TEST(Contacts, TheBackKeyRightAfterATapLetsTheCallGoOn) {
+    CallsHarness h;
+    ContactsListScene* list = openContacts(h);
+    ASSERT_NE(list, nullptr);
+    const engine::Vec2 at = contactPoint(list, 3);
+    h.touchDown(at.x, at.y);
+    h.touchUp(at.x, at.y);
+    h.pressBack();
+    h.step(0.6f);
+    ASSERT_NE(ringerOnTop(h), nullptr);
+    EXPECT_EQ(ringerOnTop(h)->getCharacterIndex(), 3);
+    EXPECT_EQ(h.sceneStack().size(), 3u);
+}
+
 TEST(Contacts, OpeningSoundThenTheLoopWhichAReturnRestarts) {
     CallsHarness h;
     h.open(contactsScene());

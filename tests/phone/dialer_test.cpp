@@ -294,6 +294,27 @@ TEST(Dialer, ASecondCallTapBeforeThePushDoesNothing) {
     EXPECT_EQ(dialer->getNumber(), "8");
 }
 
+TEST(Dialer, TheBackKeyRightAfterTheCallKeyLetsTheCallGoOn) {
+    CallsHarness h;
+    DialerScene* dialer = openDialer(h);
+    ASSERT_NE(dialer, nullptr);
+    tapKey(h, dialer, "key4");
+    const skeleton::Bone* call = dialer->getKeypadSkeleton()->findBone("key_calling");
+    const engine::Vec2 at =
+        dialer->getKeypadSkeleton()->convertToWorldSpace(engine::Vec2(call->getWorldX(), call->getWorldY()));
+    h.touchDown(at.x, at.y);
+    h.touchUp(at.x, at.y);
+    h.pressBack();
+    h.step(0.6f);
+    ASSERT_NE(h.screen<Game::RingerScene>(), nullptr);
+    EXPECT_EQ(h.sceneStack().size(), 3u);
+    // The call runs its course and the dialer takes keys again.
+    h.step(34.f);
+    ASSERT_EQ(h.screen<DialerScene>(), dialer);
+    tapKey(h, dialer, "key2");
+    EXPECT_EQ(dialer->getNumber(), "42");
+}
+
 TEST(Dialer, ABackButtonTapStopsEverySoundAndGoesBack) {
     CallsHarness h;
     DialerScene* dialer = openDialer(h);
