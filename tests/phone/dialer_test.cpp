@@ -259,8 +259,9 @@ TEST(Dialer, CallingRingsTheNumberAndComingBackKeepsIt) {
     // It connects, the call runs out, and the dialer is back.
     h.step(3.6f);
     ASSERT_NE(h.screen<Game::CallerScene>(), nullptr);
+    h.step(1.5f);  // the character talks by now
     h.audio.clear();
-    h.step(31.f);
+    h.step(29.f);
     ASSERT_EQ(h.screen<DialerScene>(), dialer);
     EXPECT_EQ(h.sceneStack().size(), 2u);
     EXPECT_EQ(dialer->getNumber(), "5512");
