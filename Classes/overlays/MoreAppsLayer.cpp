@@ -1,0 +1,102 @@
+#include "overlays/MoreAppsLayer.h"
+
+#include "engine/Director.h"
+#include "engine/EventDispatcher.h"
+#include "engine/EventListener.h"
+#include "engine/Sprite.h"
+#include "overlays/MoreAppsButton.h"
+#include "overlays/ShareTexts.h"
+#include "services/TextureManager.h"
+#include "shell/ViewSettings.h"
+#include "ui/IconButton.h"
+
+namespace Game {
+
+namespace {
+
+const engine::Color4B kBackdrop(24, 55, 101, 255);
+// Screens whose canvas is cut by more than this (design units) get everything moved down.
+constexpr float kTallOverflow = 200.f;
+constexpr float kTallShift = 50.f;
+
+struct AppPlace {
+    MoreAppsButtonType type;
+    float sideX;  // times dx from the centre
+    float sideY;  // times dy from the centre
+};
+const AppPlace kPlaces[] = {
+    {MoreApp1, -1.f, -1.f},
+    {MoreApp2, -1.f, 1.f},
+    {MoreApp3, 1.f, -1.f},
+    {MoreApp4, 1.f, 1.f},
+};
+
+// Measured by the first window of the process and kept, as the layout was first laid.
+bool offsetsKnown = false;
+float offsetX = 0.f;
+float offsetY = 0.f;
+
+}  // namespace
+
+MoreAppsLayer* MoreAppsLayer::create(bool exitMode) {
+    auto* layer = createModal<MoreAppsLayer>(kBackdrop);
+    if (layer) layer->init(exitMode);
+    return layer;
+}
+
+bool MoreAppsLayer::init(bool exitModeOn) {
+    exitMode = exitModeOn;
+    const float g = ViewSettings::getGuiScale();
+    const float o = ViewSettings::getOriginY();
+    const engine::Size window = engine::Director::getInstance()->getWinSize();
+    const float shift = o / g > kTallOverflow ? kTallShift * g : 0.f;
+
+    engine::Sprite* background = TextureManager::shared()->createSprite(MoreAppsBackground);
+    background->setPosition(window.width * 0.5f, window.height * 0.5f - shift);
+    background->setScale(g);
+    addChild(background);
+    setPositionY(o);
+
+    IconButton* closeButton = IconButton::create(IconButtonType::Close, [this](IconButton*, bool) { close(); });
+    closeButton->setScale(g * 1.2f);
+    closeButton->setAnchorPoint(engine::Vec2(1.f, 1.f));
+    closeButton->setPosition(window.width - 50.f * g, window.height - 120.f * g);
+    addChild(closeButton, 1);
+
+    if (!offsetsKnown) {
+        offsetX = 190.f * g;
+        offsetY = 220.f * g;
+        offsetsKnown = true;
+    }
+    for (const AppPlace& place : kPlaces) {
+        MoreAppsButton* button = MoreAppsButton::create(place.type);
+        button->setScale(g);
+        button->setPosition(window.width * 0.5f + place.sideX * offsetX,
+                            window.height * 0.5f + place.sideY * offsetY - shift);
+        addChild(button);
+    }
+
+    auto* keys = engine::EventListenerKeyboard::create();
+    keys->onKeyReleased = [this](engine::EventKeyboard::KeyCode code, engine::Event* event) {
+        if (code != engine::EventKeyboard::KeyCode::KEY_BACK) return;
+        event->stopPropagation();
+        close();
+    };
+    getEventDispatcher()->addEventListenerWithSceneGraphPriority(keys, this);
+    return true;
+}
+
+void MoreAppsLayer::close() {
+    if (exitMode) {
+        endAppFromWindow();
+        return;
+    }
+    dissapear();
+}
+
+void MoreAppsLayer::onExit() {
+    getEventDispatcher()->removeEventListenersForTarget(this, false);
+    BaseWindow::onExit();
+}
+
+}  // namespace Game

@@ -1,0 +1,148 @@
+#include <gtest/gtest.h>
+
+#include "OverlayTestSupport.h"
+#include "engine/Director.h"
+#include "engine/Sprite.h"
+#include "overlays/MoreAppsButton.h"
+#include "overlays/MoreAppsLayer.h"
+#include "ui/IconButton.h"
+
+namespace {
+
+using overlaytest::OverlayHarness;
+
+const char* const kSettings = R"({"moreAppsLinks": ["https://a.test/1", "https://a.test/2", "https://a.test/3",
+    "https://a.test/4", "https://a.test/5"], "moreAppsNames": ["Zoo", "Cars", "Piano", "Farm"]})";
+
+struct MoreAppsWindow {
+    MoreAppsWindow(OverlayHarness& h, bool exitMode) {
+        scene = h.showScreen();
+        layer = Game::MoreAppsLayer::create(exitMode);
+        scene->addChild(layer.get());
+        layer->appear();
+        h.step(0.5f);
+    }
+    template <class T>
+    std::vector<T*> children() const {
+        std::vector<T*> found;
+        for (engine::Node* child : layer->getChildren()) {
+            if (auto* each = dynamic_cast<T*>(child)) found.push_back(each);
+        }
+        return found;
+    }
+    engine::Scene* scene = nullptr;
+    engine::RefPtr<Game::MoreAppsLayer> layer;
+};
+
+// World positions of the background and the four apps, and the close button's.
+struct Placement {
+    std::vector<engine::Vec2> content;
+    engine::Vec2 close;
+};
+
+Placement placementOn(engine::Size window) {
+    OverlayHarness h(window);
+    MoreAppsWindow apps(h, false);
+    Placement placement;
+    for (engine::Node* child : apps.layer->getChildren()) {
+        const engine::Vec2 at = apps.layer->convertToWorldSpace(child->getPosition());
+        if (dynamic_cast<Game::IconButton*>(child)) {
+            placement.close = at;
+        } else {
+            placement.content.push_back(at);
+        }
+    }
+    return placement;
+}
+
+TEST(MoreAppsLayer, FourAppsWithTheirNamesAndLinksFromTheSettings) {
+    OverlayHarness h;
+    h.useSettings(kSettings);
+    MoreAppsWindow apps(h, false);
+    std::vector<Game::MoreAppsButton*> buttons = apps.children<Game::MoreAppsButton>();
+    ASSERT_EQ(buttons.size(), 4u);
+    const char* names[] = {"Zoo", "Cars", "Piano", "Farm"};
+    for (std::size_t i = 0; i < buttons.size(); ++i) {
+        EXPECT_EQ(buttons[i]->getLink(), "https://a.test/" + std::to_string(i + 1));
+        EXPECT_EQ(buttons[i]->getNameLabel()->getString(), names[i]);
+    }
+    // Two columns, 190 either side of the middle; rows 220 below and above it.
+    EXPECT_FLOAT_EQ(buttons[0]->getPositionX(), 400.f - 190.f);
+    EXPECT_FLOAT_EQ(buttons[0]->getPositionY(), 800.f - 220.f);
+    EXPECT_FLOAT_EQ(buttons[3]->getPositionX(), 400.f + 190.f);
+    EXPECT_FLOAT_EQ(buttons[3]->getPositionY(), 800.f + 220.f);
+}
+
+TEST(MoreAppsLayer, TapOpensTheLinkOnceAndTheWindowStays) {
+    OverlayHarness h;
+    h.useSettings(kSettings);
+    MoreAppsWindow apps(h, false);
+    h.tapNode(apps.children<Game::MoreAppsButton>()[2]);
+    h.step(0.3f);
+    EXPECT_EQ(h.bridgeCalls("sharedOpenUrl"), 1);
+    EXPECT_EQ(apps.layer->getParent(), apps.scene);
+}
+
+TEST(MoreAppsButton, UnknownTypeHasNoNameAndNoLink) {
+    OverlayHarness h;
+    h.useSettings(kSettings);
+    engine::Scene* scene = h.showScreen();
+    Game::MoreAppsButton* button = Game::MoreAppsButton::create(static_cast<Game::MoreAppsButtonType>(7));
+    button->setPosition(400, 800);
+    scene->addChild(button);
+    h.frame();
+    EXPECT_EQ(button->getLink(), "");
+    EXPECT_EQ(button->getNameLabel()->getString(), "");
+    h.tapNode(button);
+    EXPECT_EQ(h.bridgeCalls("sharedOpenUrl"), 0);
+    EXPECT_TRUE(h.logContains("MoreAppsButton: no address configured"));
+}
+
+TEST(MoreAppsLayer, CutCanvasMovesEverythingButTheCloseButtonDown) {
+    // 800 x 1100: the canvas loses 250 at top and bottom, more than 200 design units.
+    const Placement normal = placementOn(engine::Size(800, 1600));
+    const Placement cut = placementOn(engine::Size(800, 1100));
+    ASSERT_EQ(normal.content.size(), 5u);
+    ASSERT_EQ(cut.content.size(), 5u);
+    // The window is 500 shorter and the layer sits up by the origin offset (250): without the
+    // shift both would cancel out at the middle of the window.
+    for (std::size_t i = 0; i < normal.content.size(); ++i) {
+        EXPECT_FLOAT_EQ(cut.content[i].x, normal.content[i].x);
+        EXPECT_FLOAT_EQ(cut.content[i].y, normal.content[i].y - 50.f) << i;
+    }
+    // The close button only follows the window's top and the offset: 1100 - 120 + 250.
+    EXPECT_FLOAT_EQ(cut.close.y, 1230.f);
+
+    // 800 x 1400 cuts 100 design units: no shift.
+    const Placement slight = placementOn(engine::Size(800, 1400));
+    for (std::size_t i = 0; i < normal.content.size(); ++i) {
+        EXPECT_FLOAT_EQ(slight.content[i].y, normal.content[i].y) << i;
+    }
+}
+
+TEST(MoreAppsLayer, ExitModeEndsTheAppByCloseAndByBack) {
+    for (bool byBack : {false, true}) {
+        SCOPED_TRACE(byBack ? "back key" : "close button");
+        OverlayHarness h;
+        MoreAppsWindow apps(h, true);
+        if (byBack) {
+            h.pressBack();
+        } else {
+            h.tapNode(apps.children<Game::IconButton>()[0]);
+        }
+        h.frame();
+        EXPECT_TRUE(h.director().hasEnded());
+    }
+}
+
+TEST(MoreAppsLayer, NormalModeBackClosesWithTheAnimation) {
+    OverlayHarness h;
+    MoreAppsWindow apps(h, false);
+    h.pressBack();
+    EXPECT_EQ(apps.layer->getParent(), apps.scene);
+    h.step(0.25f);
+    EXPECT_EQ(apps.layer->getParent(), nullptr);
+    EXPECT_FALSE(h.director().hasEnded());
+}
+
+}  // namespace
