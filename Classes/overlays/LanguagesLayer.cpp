@@ -1,0 +1,189 @@
+#include "overlays/LanguagesLayer.h"
+
+#include "engine/Actions.h"
+#include "engine/Director.h"
+#include "engine/LayoutParameter.h"
+#include "engine/ScrollView.h"
+#include "engine/Sprite.h"
+#include "overlays/FlagRadioBtn.h"
+#include "overlays/SocialButton.h"
+#include "overlays/SuggestButton.h"
+#include "services/LocLabel.h"
+#include "services/SettingsManager.h"
+#include "services/SoundManager.h"
+#include "services/TextureManager.h"
+#include "shell/ViewSettings.h"
+#include "ui/IconButton.h"
+#include "ui/VerticalScrollBar.h"
+
+namespace Game {
+
+namespace {
+
+const char* const kWindowImage = "textures/bg.png";
+const char* const kScrollRoller = "textures/languages_screen/scroll.png";
+const char* const kScrollTrack = "textures/languages_screen/scroll_bar.png";
+const char* const kSuggestNormal = "textures/languages_screen/suggest_normal.png";
+const char* const kSuggestPressed = "textures/languages_screen/suggest_pressed.png";
+const char* const kSelectSound = "language_selection/selecting_language";
+constexpr float kSeconds = 0.2f;
+constexpr uint8_t kBackdropOpacity = 200;
+// Screens whose canvas is cut by more than this (design units) get the shorter list.
+constexpr float kTallOverflow = 200.f;
+
+struct ListPlace {
+    float closeFromTop;
+    float listHeight;
+    float listAboveCentre;
+};
+constexpr ListPlace kNormalPlace{135.f, 560.f, 150.f};
+constexpr ListPlace kTallPlace{65.f, 500.f, 90.f};
+
+constexpr float kEntryMargin = 6.f;
+constexpr float kScrollBarWidth = 30.f;
+constexpr float kScrollBarGap = 24.f;
+
+// Rate, Facebook, Twitter, Google+, share, website, each behind the 3-second press.
+const SocialButtonType kSocialRow[] = {SocialButtonType::Rate,       SocialButtonType::Facebook,
+                                       SocialButtonType::Twitter,    SocialButtonType::GooglePlus,
+                                       SocialButtonType::Share,      SocialButtonType::Website};
+constexpr float kSocialRowLeft = -284.f;
+constexpr float kSocialRowStep = 115.f;
+
+const engine::Color4B kWhite(255, 255, 255, 255);
+const engine::Color3B kSuggestBlue(0, 96, 191);
+
+}  // namespace
+
+LanguagesLayer* LanguagesLayer::create() {
+    auto* layer = createModal<LanguagesLayer>(engine::Color4B(0, 0, 0, 0));
+    if (layer) layer->build();
+    return layer;
+}
+
+bool LanguagesLayer::build() {
+    setTag(kTag);
+    const float g = ViewSettings::getGuiScale();
+    const engine::Size screen = engine::Director::getInstance()->getWinSize();
+    const bool tall = ViewSettings::getOriginY() / g > kTallOverflow;
+    const ListPlace& place = tall ? kTallPlace : kNormalPlace;
+    std::shared_ptr<TextureManager> textures = TextureManager::shared();
+    const std::string font = textures->getSystemFontName(MainFont);
+
+    engine::Sprite* picture = engine::Sprite::create(kWindowImage);
+    window = picture;
+    window->setScale(g);
+    window->setPosition(screen.width * 0.5f, screen.height * 0.5f);
+    addChild(window);
+    const engine::Size box = window->getContentSize();
+
+    runAction(engine::FadeTo::create(kSeconds, kBackdropOpacity));
+    window->runAction(engine::EaseExponentialOut::create(
+        engine::Spawn::create(engine::ScaleTo::create(kSeconds, g), engine::FadeIn::create(kSeconds))));
+
+    IconButton* closeButton = IconButton::create(IconButtonType::Close, [this](IconButton*, bool) { close(); });
+    closeButton->setAnchorPoint(engine::Vec2(1.f, 1.f));
+    closeButton->setScale(1.2f);
+    const engine::Vec2 closeAt =
+        window->convertToNodeSpace(engine::Vec2(0.f, screen.height - g * place.closeFromTop));
+    closeButton->setPosition(box.width - 70.f, closeAt.y);
+    window->addChild(closeButton, 10);
+
+    // The list is as wide as one entry, measured on an English one made for it.
+    const float entryWidth = FlagRadioBtn::create(English, nullptr)->getContentSize().width;
+    scrollView = engine::ScrollView::create();
+    scrollView->setDirection(engine::ScrollView::Direction::VERTICAL);
+    scrollView->setLayoutType(engine::LayoutType::VERTICAL);
+    scrollView->setInertiaScrollEnabled(true);
+    scrollView->setContentSize(engine::Size(entryWidth, place.listHeight));
+    scrollView->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
+    scrollView->setPosition(box.width * 0.5f - 30.f, box.height * 0.5f + place.listAboveCentre);
+    window->addChild(scrollView);
+
+    const Language current = SettingsManager::shared()->getLanguage();
+    float height = 0.f;
+    for (Language language : SettingsManager::getSupportedLanguages()) {
+        auto* parameter = engine::LinearLayoutParameter::create();
+        parameter->setGravity(engine::LinearLayoutParameter::LinearGravity::LEFT);
+        parameter->setMargin(engine::Margin(0.f, kEntryMargin, 0.f, kEntryMargin));
+        FlagRadioBtn* entry = FlagRadioBtn::create(language, [this](FlagRadioBtn* tapped) { onEntryTapped(tapped); });
+        entry->setUnchecked();
+        entry->setLayoutParameter(parameter);
+        flagButtons.push_back(entry);
+        if (language == current) entry->setChecked();
+        scrollView->addChild(entry);
+        height += entry->getContentSize().height + 2.f * kEntryMargin;
+    }
+    scrollView->setInnerContainerSize(engine::Size(entryWidth, height - kEntryMargin));
+
+    const engine::Rect list = scrollView->getBoundingBox();
+    VerticalScrollBar* bar = VerticalScrollBar::create(scrollView, engine::Size(kScrollBarWidth, list.size.height),
+                                                       kScrollRoller, kScrollTrack);
+    if (bar) {
+        bar->setAnchorPoint(engine::Vec2(0.f, 0.5f));
+        bar->setPosition(list.getMaxX() + kScrollBarGap, scrollView->getPositionY());
+        window->addChild(bar);
+    }
+
+    const float b = list.getMinY() - 30.f;
+    const float middle = box.width * 0.5f;
+    for (float y : {b, b - 160.f}) {
+        engine::Sprite* divider = textures->createSprite(LanguageLine);
+        divider->setScaleX(2.f);
+        divider->setAnchorPoint(engine::Vec2(0.5f, 1.f));
+        divider->setPosition(middle, y);
+        window->addChild(divider);
+    }
+
+    int index = 0;
+    for (SocialButtonType type : kSocialRow) {
+        SocialButton* button = SocialButton::create(type, true);
+        button->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
+        button->setPosition(middle + kSocialRowLeft + kSocialRowStep * float(index++), b - 80.f);
+        window->addChild(button);
+    }
+
+    LocLabel* question = LocLabel::createWithSystemFont("What else we can do to improve?", font, 45.f);
+    question->setAnchorPoint(engine::Vec2(0.f, 0.5f));
+    question->setTextColor(kWhite);
+    question->setDimensions(380.f, question->getDimensions().height);
+    question->setAlignment(engine::TextHAlignment::CENTER, engine::TextVAlignment::CENTER);
+    question->setPosition(middle - 340.f, b - 240.f);
+    window->addChild(question);
+
+    SuggestButton* suggest = SuggestButton::create(kSuggestNormal, kSuggestPressed);
+    suggest->setAnchorPoint(engine::Vec2(0.f, 0.5f));
+    suggest->setPosition(question->getBoundingBox().getMaxX() + 40.f, b - 240.f);
+    window->addChild(suggest);
+    LocLabel* suggestText = LocLabel::createWithSystemFont("Suggest", font, 38.f);
+    suggestText->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
+    suggestText->setPosition(suggest->getContentSize().width * 0.5f, suggest->getContentSize().height * 0.5f);
+    suggestText->setColor(kSuggestBlue);
+    suggest->addChild(suggestText);
+    return true;
+}
+
+void LanguagesLayer::onEntryTapped(FlagRadioBtn* entry) {
+    for (FlagRadioBtn* each : flagButtons) each->setUnchecked();
+    entry->setChecked();
+    SoundManager::shared()->playEffectByName(kSelectSound, false);
+    SettingsManager::shared()->setLanguage(entry->getLanguage());
+}
+
+void LanguagesLayer::show() {
+    const float g = ViewSettings::getGuiScale();
+    setCascadeOpacityEnabled(true);
+    setOpacity(0);
+    window->setScale(g * 0.5f);
+    window->runAction(engine::ScaleTo::create(kSeconds, g));
+    runAction(engine::FadeIn::create(kSeconds));
+}
+
+void LanguagesLayer::close() {
+    const float g = ViewSettings::getGuiScale();
+    window->runAction(engine::EaseExponentialIn::create(
+        engine::Spawn::create(engine::ScaleTo::create(kSeconds, g * 0.5f), engine::FadeOut::create(kSeconds))));
+    runAction(engine::Sequence::create(engine::FadeOut::create(kSeconds), engine::RemoveSelf::create(true)));
+}
+
+}  // namespace Game
