@@ -40,6 +40,7 @@ const StringEntry kStrings[] = {
     {"websiteUrl", &BuildSettings::websiteUrl},
     {"storeUrl", &BuildSettings::storeUrl},
     {"supportEmail", &BuildSettings::supportEmail},
+    {"voicePackServer", &BuildSettings::voicePackServer},
     {"flurryApiKey", &BuildSettings::flurryApiKey},
     {"adMobUnitId", &BuildSettings::adMobUnitId},
     {"googleAnalyticsTrackingId", &BuildSettings::googleAnalyticsTrackingId},

@@ -17,6 +17,9 @@ struct BuildSettings {
     std::string websiteUrl;
     std::string storeUrl;
     std::string supportEmail;
+    // Base address of the voice packs: one folder per locale code holding the pack's
+    // manifest and version file. Empty: no pack is ever fetched.
+    std::string voicePackServer;
     std::vector<std::string> moreAppsLinks = std::vector<std::string>(kMoreAppsLinkCount);
     std::vector<std::string> moreAppsNames = std::vector<std::string>(kMoreAppsNameCount);
     std::string flurryApiKey;

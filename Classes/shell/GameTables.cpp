@@ -43,6 +43,7 @@ const std::string shareTitle = "Fun Tootleberry, Toy Game Play";
 const std::string& shareImageUrl() { return Game::BuildSettings::current().shareImageUrl; }
 const std::string& websiteUrl() { return Game::BuildSettings::current().websiteUrl; }
 const std::string& storeUrl() { return Game::BuildSettings::current().storeUrl; }
+const std::string& voicePackServer() { return Game::BuildSettings::current().voicePackServer; }
 const std::string& supportEmail() { return Game::BuildSettings::current().supportEmail; }
 const std::vector<std::string>& moreAppsLinks() { return Game::BuildSettings::current().moreAppsLinks; }
 const std::vector<std::string>& moreAppsNames() { return Game::BuildSettings::current().moreAppsNames; }

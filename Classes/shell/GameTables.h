@@ -52,6 +52,7 @@ const std::string& shareImageUrl();
 const std::string& websiteUrl();
 const std::string& storeUrl();
 const std::string& supportEmail();
+const std::string& voicePackServer();
 const std::vector<std::string>& moreAppsLinks();  // always 5 entries
 const std::vector<std::string>& moreAppsNames();  // always 4 entries
 const std::string& flurryApiKey();

@@ -24,7 +24,7 @@ const char* const kSettings = R"({
 })";
 
 std::vector<std::string> allValues(const Game::BuildSettings& s) {
-    std::vector<std::string> v = {s.shareImageUrl, s.websiteUrl, s.storeUrl, s.supportEmail,
+    std::vector<std::string> v = {s.shareImageUrl, s.websiteUrl, s.storeUrl, s.supportEmail, s.voicePackServer,
                                   s.flurryApiKey,  s.adMobUnitId, s.googleAnalyticsTrackingId};
     v.insert(v.end(), s.moreAppsLinks.begin(), s.moreAppsLinks.end());
     v.insert(v.end(), s.moreAppsNames.begin(), s.moreAppsNames.end());
