@@ -1,0 +1,299 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <thread>
+
+#include "OverlayTestSupport.h"
+#include "VoicePackServer.h"
+#include "engine/AssetManager.h"
+#include "engine/Director.h"
+#include "engine/EventDispatcher.h"
+#include "ui/Spinwheel.h"
+
+namespace {
+
+using Game::DownloadManager;
+using Game::DownloadManagerObserver;
+using overlaytest::OverlayHarness;
+using overlaytest::VoicePackServer;
+
+// Counts what the download manager tells, and how many busy overlays it saw.
+struct Recorder : DownloadManagerObserver {
+    Recorder() { DownloadManager::shared()->addObserver(this); }
+    ~Recorder() override {
+        if (auto manager = DownloadManager::sharedIfCreated()) manager->removeObserver(this);
+    }
+    void onDownloadingStarted() override { calls.push_back("started"); }
+    void onDownloadingFinished() override {
+        calls.push_back("finished");
+        noteOverlay();
+    }
+    void onDownloadProgression(float percent) override {
+        calls.push_back("progress");
+        percents.push_back(percent);
+        noteOverlay();
+    }
+    // The overlay goes up after the progress call and down after the finish call.
+    void noteOverlay() {
+        if (Game::Spinwheel* wheel = DownloadManager::shared()->getDecompressingScreen()) overlays.insert(wheel);
+    }
+    int count(const std::string& what) const { return int(std::count(calls.begin(), calls.end(), what)); }
+    std::vector<std::string> calls;
+    std::vector<float> percents;
+    std::set<Game::Spinwheel*> overlays;
+};
+
+// Frames until `done` holds, within a bound of real time (the downloads run on a worker).
+template <class Done>
+bool pumpUntil(OverlayHarness& h, Done done, double seconds = 30.0) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        h.frame();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    h.frame();
+    return true;
+}
+
+std::string readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
+}
+
+int spinwheelsIn(engine::Node* node) {
+    int found = dynamic_cast<Game::Spinwheel*>(node) ? 1 : 0;
+    for (engine::Node* child : node->getChildren()) found += spinwheelsIn(child);
+    return found;
+}
+
+struct PackTest {
+    PackTest() {
+        EXPECT_TRUE(server.http.isListening());
+        h.useSettings("{\"voicePackServer\": \"" + server.base() + "\"}");
+        h.showScreen();
+    }
+    std::string voicePath() const { return h.writableDir() + "es/" + VoicePackServer::kVoice; }
+    bool finishedOrGaveUp() const {
+        return h.logContains("DownloadManager: Update finished.") ||
+               h.logContains("Reach maximum fail count") || h.logContains("update skipped") ||
+               h.logContains("Already up to date");
+    }
+    // One update of Spanish to its end.
+    void downloadSpanish() {
+        h.clearLog();
+        DownloadManager::shared()->downloadSoundPack(Game::Spanish);
+        ASSERT_TRUE(pumpUntil(h, [this] { return finishedOrGaveUp(); }));
+    }
+    OverlayHarness h;
+    VoicePackServer server;
+};
+
+TEST(DownloadManager, FreshInstallHasOnlyEnglish) {
+    OverlayHarness h;
+    std::shared_ptr<DownloadManager> manager = DownloadManager::shared();
+    for (Game::Language language : Game::SettingsManager::getSupportedLanguages()) {
+        EXPECT_EQ(manager->isSoundPackInstalled(language), language == Game::English) << language;
+        EXPECT_EQ(manager->getAssetManager(language) != nullptr, language != Game::English) << language;
+    }
+    EXPECT_TRUE(manager->isSoundPackForCurrentLangaugeInstalled());
+    Game::SettingsManager::shared()->setLanguage(Game::Spanish);
+    EXPECT_FALSE(manager->isSoundPackForCurrentLangaugeInstalled());
+    EXPECT_EQ(DownloadManager::installedKey(Game::Spanish), "ff34f3ty3t3dsdsddes");
+    EXPECT_EQ(manager->getAssetManager(Game::Spanish)->getStoragePath(), h.writableDir() + "es/");
+}
+
+TEST(DownloadManager, SpanishUpdateInstallsReportsInOrderAndSurvivesARestart) {
+    PackTest t;
+    t.server.publish("es", "1", "HOLA");
+    // Over a slow line the pack reports its progress in steps.
+    t.server.http.set(t.server.zipPath("es"), testsupport::LocalHttpServer::Answer{200, t.server.zipBytes, false, 30});
+    Recorder recorder;
+    t.downloadSpanish();
+    ASSERT_TRUE(t.h.logContains("DownloadManager: Update finished. version 1 for language es"));
+    EXPECT_EQ(readFile(t.voicePath()), "HOLA");
+
+    // One start, then progress only, then the end.
+    ASSERT_GE(recorder.calls.size(), 3u);
+    EXPECT_EQ(recorder.calls.front(), "started");
+    EXPECT_EQ(recorder.calls.back(), "finished");
+    EXPECT_EQ(recorder.count("started"), 1);
+    EXPECT_EQ(recorder.count("finished"), 1);
+    EXPECT_GE(recorder.count("progress"), 5);
+    EXPECT_TRUE(std::is_sorted(recorder.percents.begin(), recorder.percents.end()));
+    // Version and manifest progress is only logged: every observer call is an asset line.
+    int assetLines = 0;
+    for (const std::string& line : t.h.logLines()) assetLines += line.find("DownloadManager: Asset file:") == 0;
+    EXPECT_EQ(assetLines, recorder.count("progress"));
+    EXPECT_TRUE(t.h.logContains("DownloadManager: Manifest file:"));
+
+    // One busy overlay over the unpacking, gone with the end.
+    EXPECT_GE(recorder.percents.back(), 95.f);
+    EXPECT_EQ(recorder.overlays.size(), 1u);
+    EXPECT_EQ(DownloadManager::shared()->getDecompressingScreen(), nullptr);
+    EXPECT_EQ(spinwheelsIn(t.h.runningScene()), 0);
+
+    std::shared_ptr<DownloadManager> manager = DownloadManager::shared();
+    EXPECT_TRUE(manager->isSoundPackInstalled(Game::Spanish));
+    EXPECT_FALSE(manager->isSoundPackInstalled(Game::French));
+    manager.reset();
+
+    // The next launch: a new store object read from the file, a new manager.
+    DownloadManager::releaseShared();
+    engine::UserDefault::destroyInstance();
+    EXPECT_TRUE(engine::UserDefault::getInstance()->getBoolForKey("ff34f3ty3t3dsdsddes", false));
+    EXPECT_TRUE(DownloadManager::shared()->isSoundPackInstalled(Game::Spanish));
+
+    // The same version again is up to date: nothing fetched.
+    const int zips = t.server.http.requestsFor(t.server.zipPath("es"));
+    t.downloadSpanish();
+    EXPECT_TRUE(t.h.logContains("DownloadManager: Already up to date. version 1 for language es"));
+    EXPECT_EQ(t.server.http.requestsFor(t.server.zipPath("es")), zips);
+}
+
+TEST(DownloadManager, WithoutAPackServerNothingIsFetched) {
+    OverlayHarness h;
+    VoicePackServer server;
+    server.publish("es", "1", "HOLA");
+    h.showScreen();
+    DownloadManager::shared()->downloadSoundPack(Game::Spanish);
+    ASSERT_TRUE(pumpUntil(h, [&] { return h.logContains("update skipped"); }));
+    EXPECT_TRUE(h.logContains("DownloadManager: Fail to download manifest file, update skipped for language es"));
+    EXPECT_EQ(server.http.requestsFor("/packs/es/project.manifest"), 0);
+    EXPECT_FALSE(DownloadManager::shared()->isSoundPackInstalled(Game::Spanish));
+}
+
+TEST(DownloadManager, ServerErrorsAreRetriedUntilTheFifthFailureThenStop) {
+    PackTest t;
+    t.server.publish("es", "1", "HOLA");
+    t.server.http.set(t.server.zipPath("es"), testsupport::LocalHttpServer::Answer{500, "down", false, 0});
+    Recorder recorder;
+    t.downloadSpanish();
+    EXPECT_TRUE(t.h.logContains("DownloadManager: Reach maximum fail count, exit update process for language es"));
+    EXPECT_EQ(DownloadManager::failureCount(), 5);
+    EXPECT_EQ(t.server.http.requestsFor(t.server.zipPath("es")), 5) << "the first try and four retries";
+    EXPECT_EQ(recorder.count("finished"), 5);
+    // Nothing more happens afterwards.
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    t.h.step(0.5f);
+    EXPECT_EQ(t.server.http.requestsFor(t.server.zipPath("es")), 5);
+    EXPECT_FALSE(DownloadManager::shared()->isSoundPackInstalled(Game::Spanish));
+
+    // The budget is the process's: a later update of any language gets no retry.
+    t.server.publish("fr", "1", "SALUT");
+    t.server.http.set(t.server.zipPath("fr"), testsupport::LocalHttpServer::Answer{500, "down", false, 0});
+    t.h.clearLog();
+    DownloadManager::shared()->downloadSoundPack(Game::French);
+    ASSERT_TRUE(pumpUntil(t.h, [&] { return t.h.logContains("Reach maximum fail count"); }));
+    EXPECT_EQ(t.server.http.requestsFor(t.server.zipPath("fr")), 1);
+}
+
+TEST(DownloadManager, ADamagedUpdateLeavesTheInstalledPackIntact) {
+    enum Damage { BrokenZip, WrongMd5, DroppedConnection };
+    for (Damage damage : {BrokenZip, WrongMd5, DroppedConnection}) {
+        SCOPED_TRACE(damage);
+        PackTest t;
+        t.server.publish("es", "1", "HOLA");
+        t.downloadSpanish();
+        ASSERT_EQ(readFile(t.voicePath()), "HOLA");
+        const std::string stored = readFile(t.h.writableDir() + "es/project.manifest");
+
+        switch (damage) {
+            case BrokenZip: {
+                const std::string junk = overlaytest::noise(5000, 3);
+                t.server.publish("es", "2", "ADIOS", engine::md5Hex(junk));
+                t.server.http.set(t.server.zipPath("es"), junk);
+                break;
+            }
+            case WrongMd5:
+                t.server.publish("es", "2", "ADIOS", std::string(32, '0'));
+                break;
+            case DroppedConnection:
+                t.server.publish("es", "2", "ADIOS");
+                t.server.http.set(t.server.zipPath("es"),
+                                  testsupport::LocalHttpServer::Answer{200, t.server.zipBytes, true, 0});
+                break;
+        }
+        t.downloadSpanish();
+        EXPECT_TRUE(t.h.logContains("Reach maximum fail count"));
+        EXPECT_EQ(readFile(t.voicePath()), "HOLA");
+        EXPECT_EQ(readFile(t.h.writableDir() + "es/project.manifest"), stored);
+        EXPECT_TRUE(DownloadManager::shared()->isSoundPackInstalled(Game::Spanish));
+        EXPECT_EQ(DownloadManager::shared()->getDecompressingScreen(), nullptr) << "no overlay left for good";
+    }
+}
+
+// Reports as the asset manager of a language would send them.
+void report(engine::AssetManager* manager, engine::EventAssetManager::EventCode code, const std::string& asset,
+            float percent, const std::string& message = "") {
+    engine::EventAssetManager event(manager->getEventName(), manager, code, asset, message, percent, percent);
+    engine::Director::getInstance()->getEventDispatcher()->dispatchEvent(&event);
+}
+
+TEST(DownloadManager, OneOverlayFromNinetyFivePercentUntilTheEnd) {
+    using Code = engine::EventAssetManager::EventCode;
+    OverlayHarness h;
+    engine::Scene* scene = h.showScreen();
+    Recorder recorder;
+    engine::AssetManager* spanish = DownloadManager::shared()->getAssetManager(Game::Spanish);
+    report(spanish, Code::UPDATE_PROGRESSION, engine::AssetManager::VERSION_ID, 50.f);
+    report(spanish, Code::UPDATE_PROGRESSION, engine::AssetManager::MANIFEST_ID, 100.f);
+    EXPECT_TRUE(recorder.calls.empty());
+    report(spanish, Code::UPDATE_PROGRESSION, "sound_pack_es", 94.f);
+    EXPECT_EQ(spinwheelsIn(scene), 0);
+    report(spanish, Code::UPDATE_PROGRESSION, "sound_pack_es", 96.f);
+    report(spanish, Code::UPDATE_PROGRESSION, "sound_pack_es", 99.f);
+    EXPECT_EQ(spinwheelsIn(scene), 1);
+    EXPECT_EQ(recorder.calls, (std::vector<std::string>{"started", "progress", "progress", "progress"}));
+    report(spanish, Code::UPDATE_FINISHED, "", 0.f, "version 2");
+    EXPECT_EQ(spinwheelsIn(scene), 0);
+    EXPECT_TRUE(h.logContains("DownloadManager: Version file: 50.00 % for language es"));
+    EXPECT_TRUE(h.logContains("DownloadManager: Update finished. version 2 for language es"));
+    EXPECT_TRUE(DownloadManager::shared()->isSoundPackInstalled(Game::Spanish));
+}
+
+TEST(DownloadManager, ObserversAreKeptOnceAndMayLeaveDuringAPass) {
+    using Code = engine::EventAssetManager::EventCode;
+    OverlayHarness h;
+    h.showScreen();
+    std::shared_ptr<DownloadManager> manager = DownloadManager::shared();
+    struct Leaver : DownloadManagerObserver {
+        void onDownloadingFinished() override {
+            ++finished;
+            if (other) DownloadManager::shared()->removeObserver(other);
+        }
+        DownloadManagerObserver* other = nullptr;
+        int finished = 0;
+    } a, b;
+    a.other = &b;
+    b.other = &a;
+    for (int i = 0; i < 2; ++i) {
+        manager->addObserver(&a);
+        manager->addObserver(&b);
+    }
+    report(manager->getAssetManager(Game::French), Code::UPDATE_FINISHED, "", 0.f);
+    // The pass runs over a copy: both are called once though each removes the other.
+    EXPECT_EQ(a.finished, 1);
+    EXPECT_EQ(b.finished, 1);
+    report(manager->getAssetManager(Game::French), Code::UPDATE_FINISHED, "", 0.f);
+    EXPECT_EQ(a.finished + b.finished, 2) << "each took the other out";
+    manager->removeObserver(&a);
+    manager->removeObserver(&b);
+    manager->removeObserver(&a);  // unknown now: nothing happens
+}
+
+TEST(DownloadManager, LanguagesWithoutAPackAreRefused) {
+    OverlayHarness h;
+    DownloadManager::shared()->downloadSoundPack(Game::English);
+    DownloadManager::shared()->downloadSoundPack(Game::Italian);
+    EXPECT_TRUE(h.logContains("DownloadManager: no voice pack for language en"));
+    EXPECT_TRUE(h.logContains("DownloadManager: no voice pack for language it"));
+}
+
+}  // namespace
