@@ -17,9 +17,13 @@
 #include "phone/DialerScene.h"
 #include "phone/MessageScene.h"
 #include "phone/RingerScene.h"
+#include "overlays/LanguagesLayer.h"
+#include "overlays/MoreAppsLayer.h"
+#include "overlays/RequestReviewLayer.h"
 #include "services/SettingsManager.h"
 #include "services/SoundManager.h"
 #include "shell/ScreenFlow.h"
+#include "ui/DownloadProgressbar.h"
 
 namespace Game {
 
@@ -59,21 +63,27 @@ void showIncomingCall() { pushScreen(RingerScene::createScene(IncomingCall, -1, 
 void showMissedCall() { engine::Director::getInstance()->pushScene(RingerScene::createScene(MissedCall, -1, "")); }
 void pushChargerScreen() { pushScreen(ChargerScene::createScene(), SlideFrom::Top); }
 // The language window, added to the running scene and shown.
-void showLanguageWindow(engine::Node* /*scene*/) { notAvailable("the language window"); }
-// The review window (`review`) or the more-apps window, in exit mode or not; null when not made.
-engine::Node* makeExitWindow(bool review, bool /*exitMode*/) {
-    notAvailable(review ? "the review window" : "the more-apps window");
-    return nullptr;
+void showLanguageWindow(engine::Node* scene) {
+    if (!scene) return;
+    LanguagesLayer* window = LanguagesLayer::create();
+    scene->addChild(window);
+    window->show();
+}
+// The review window (`review`) or the more-apps window, in exit mode or not.
+engine::Node* makeExitWindow(bool review, bool exitMode) {
+    if (review) return RequestReviewLayer::create(exitMode);
+    return MoreAppsLayer::create(exitMode);
 }
 // The review and more-apps windows: their removal brings the boy and his sound back.
-bool isExitWindow(engine::Node*) { return false; }
-// The voice-pack download progress bar; null when not made.
-engine::Node* makeProgressBar() {
-    notAvailable("the download progress bar");
-    return nullptr;
+bool isExitWindow(engine::Node* node) {
+    return dynamic_cast<RequestReviewLayer*>(node) || dynamic_cast<MoreAppsLayer*>(node);
 }
-void watchDownloads(HomeScene*) {}
-void stopWatchingDownloads(HomeScene*) {}
+// The voice-pack download progress bar.
+engine::Node* makeProgressBar() { return DownloadProgressbar::create(); }
+void watchDownloads(HomeScene* home) { DownloadManager::shared()->addObserver(home); }
+void stopWatchingDownloads(HomeScene* home) {
+    if (auto manager = DownloadManager::sharedIfCreated()) manager->removeObserver(home);
+}
 
 // --- The screen's fixed data ----------------------------------------------------------------
 

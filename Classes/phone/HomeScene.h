@@ -4,6 +4,7 @@
 // drives the timed interruptions (a missed call on some launches, an incoming
 // call after three idle minutes, the charger every ten minutes), the
 // grown-up buttons behind a 3-second press and the exit through the back key.
+#include "services/DownloadManager.h"
 #include "services/IdleActionDispatcher.h"
 #include "shell/BaseLayer.h"
 
@@ -23,7 +24,7 @@ class IconButton;
 
 enum class HomeTouchType : int { None = 0, Dialer = 1, Messages = 2, Games = 3, Music = 4, Contacts = 5 };
 
-class HomeScene : public BaseLayer, public IdleActionListener {
+class HomeScene : public BaseLayer, public IdleActionListener, public DownloadManagerObserver {
 public:
     // A scene holding a new home screen; `firstEntry` is true for the one the splash opens.
     static engine::Scene* createScene(bool firstEntry);
@@ -39,8 +40,8 @@ public:
     void removeChild(engine::Node* child, bool cleanup = true) override;
     void backAction() override;
     void onIdle(IdleActionDispatcher* dispatcher) override;
-    void onDownloadingStarted();
-    void onDownloadingFinished();
+    void onDownloadingStarted() override;
+    void onDownloadingFinished() override;
 
     // The icon group under a touch (window points); None off the icons.
     HomeTouchType getTouchResult(engine::Touch* touch) const;

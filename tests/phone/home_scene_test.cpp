@@ -8,6 +8,9 @@
 #include "engine/Director.h"
 #include "engine/Label.h"
 #include "engine/Layer.h"
+#include "overlays/LanguagesLayer.h"
+#include "overlays/MoreAppsLayer.h"
+#include "overlays/RequestReviewLayer.h"
 #include "phone/HomeScene.h"
 #include "shell/ScreenFlow.h"
 #include "skeleton/SkeletonNode.h"
@@ -237,24 +240,39 @@ TEST_F(HomeTest, GrownUpButtonsNeedAThreeSecondPress) {
 
     press(home->getLanguageButton(), 3.2f);
     EXPECT_TRUE(warnings().empty());
-    EXPECT_EQ(logCount("HomeScene: the language window is not available yet"), 1);
+    std::vector<Game::LanguagesLayer*> languages = testsupport::findNodes<Game::LanguagesLayer>(h.runningScene());
+    ASSERT_EQ(languages.size(), 1u);
+    EXPECT_EQ(languages[0]->getParent(), h.runningScene());
+    languages[0]->removeFromParent();
 
     press(home->getExitButton(), 1.f);
     EXPECT_EQ(warnings().size(), 1u);
-    EXPECT_EQ(logCount("window is not available yet"), 1);
+    EXPECT_TRUE(testsupport::findNodes<Game::MoreAppsLayer>(h.runningScene()).empty());
     warnings()[0]->removeFromParent();
 
-    h.clearLog();
     press(home->getExitButton(), 3.2f);
     EXPECT_TRUE(warnings().empty());
-    EXPECT_TRUE(h.logContains("HomeScene: the more-apps window is not available yet"));
+    std::vector<Game::MoreAppsLayer*> exitWindows = testsupport::findNodes<Game::MoreAppsLayer>(home);
+    ASSERT_EQ(exitWindows.size(), 1u);
+    EXPECT_TRUE(exitWindows[0]->isExitMode());
     EXPECT_FALSE(h.isEffectPlaying("home/home_screen_default.mp3"));
 }
 
 struct ExitWindowCase {
     int launches;
-    const char* window;
+    bool review;  // else the more-apps window
 };
+
+// The exit windows on the home screen, each with its exit mode.
+std::vector<bool> exitWindowModes(HomeScene* home, bool review) {
+    std::vector<bool> modes;
+    if (review) {
+        for (auto* w : testsupport::findNodes<Game::RequestReviewLayer>(home)) modes.push_back(w->isExitMode());
+    } else {
+        for (auto* w : testsupport::findNodes<Game::MoreAppsLayer>(home)) modes.push_back(w->isExitMode());
+    }
+    return modes;
+}
 
 struct HomeBackTest : HomeTest, ::testing::WithParamInterface<ExitWindowCase> {};
 
@@ -269,13 +287,14 @@ TEST_P(HomeBackTest, ClosesAnOverlayFirstThenShowsTheExitWindowThenEnds) {
     h.frame();
     EXPECT_TRUE(warnings().empty());
     EXPECT_FALSE(home->isExitWindowShown());
-    EXPECT_EQ(logCount("window is not available yet"), 0);
+    EXPECT_TRUE(exitWindowModes(home, c.review).empty());
     EXPECT_TRUE(h.isEffectPlaying("home/home_screen_default.mp3"));
 
     h.pressBack();
     h.frame();
     EXPECT_TRUE(home->isExitWindowShown());
-    EXPECT_EQ(logCount(std::string("HomeScene: ") + c.window + " is not available yet"), 1);
+    EXPECT_EQ(exitWindowModes(home, c.review), std::vector<bool>{true});
+    EXPECT_TRUE(exitWindowModes(home, !c.review).empty());
     EXPECT_FALSE(h.isEffectPlaying("home/home_screen_default.mp3"));
     EXPECT_FALSE(h.director().hasEnded());
 
@@ -284,11 +303,9 @@ TEST_P(HomeBackTest, ClosesAnOverlayFirstThenShowsTheExitWindowThenEnds) {
 }
 
 INSTANTIATE_TEST_SUITE_P(LaunchCounts, HomeBackTest,
-                         ::testing::Values(ExitWindowCase{0, "the more-apps window"},
-                                           ExitWindowCase{1, "the more-apps window"},
-                                           ExitWindowCase{3, "the review window"},
-                                           ExitWindowCase{4, "the more-apps window"},
-                                           ExitWindowCase{6, "the review window"}));
+                         ::testing::Values(ExitWindowCase{0, false}, ExitWindowCase{1, false},
+                                           ExitWindowCase{3, true}, ExitWindowCase{4, false},
+                                           ExitWindowCase{6, true}));
 
 TEST_F(HomeTest, HomeLoopStopsWhenLeftAndStartsAgainOnReturn) {
     showHome(true);
@@ -326,11 +343,25 @@ TEST_F(HomeTest, IOSLaunchAddsNoWindowOnTheFirstLaunch) {
     EXPECT_EQ(logCount("window"), 0);
 }
 
-TEST_F(HomeTest, IOSLaunchAsksForTheReviewWindowOnLaunchesDivisibleByThree) {
-    HomeScene* home = showHome(true, 3);
-    // No window can be made on this branch yet: nothing is added and nothing reported as added.
-    EXPECT_FALSE(Game::onIOSLaunch(home));
-    EXPECT_EQ(logCount("HomeScene: the review window is not available yet"), 1);
+struct IOSLaunchTest : HomeTest, ::testing::WithParamInterface<ExitWindowCase> {};
+
+TEST_P(IOSLaunchTest, ShowsTheReviewOrMoreAppsWindowInNormalModeAndBackClosesItAlone) {
+    const ExitWindowCase c = GetParam();
+    HomeScene* home = showHome(true, c.launches);
+    h.step(1.f);
+    EXPECT_TRUE(Game::onIOSLaunch(home));
+    EXPECT_EQ(exitWindowModes(home, c.review), std::vector<bool>{false});
+    EXPECT_TRUE(exitWindowModes(home, !c.review).empty());
+    h.pressBack();
+    h.step(0.3f);
+    EXPECT_TRUE(exitWindowModes(home, c.review).empty());
+    EXPECT_FALSE(home->isExitWindowShown()) << "the window took the back key";
+    EXPECT_FALSE(h.director().hasEnded());
+    EXPECT_TRUE(h.isEffectPlaying("home/home_screen_default.mp3"));
 }
+
+INSTANTIATE_TEST_SUITE_P(LaunchCounts, IOSLaunchTest,
+                         ::testing::Values(ExitWindowCase{1, false}, ExitWindowCase{3, true},
+                                           ExitWindowCase{4, false}));
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "engine/FileUtils.h"
 #include "engine/Ref.h"
 #include "engine/UserDefault.h"
+#include "services/DownloadManager.h"
 #include "services/IdleActionDispatcher.h"
 #include "services/Localized.h"
 #include "services/SettingsManager.h"
@@ -15,6 +16,8 @@ namespace testsupport {
 
 namespace {
 void releaseServices() {
+    Game::DownloadManager::releaseShared();
+    Game::DownloadManager::resetFailureCount();
     Game::SoundManager::releaseShared();
     Game::TextureManager::releaseShared();
     Game::SettingsManager::releaseShared();
