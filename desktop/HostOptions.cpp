@@ -53,6 +53,7 @@ const std::map<std::string, ValueOption>& valueOptions() {
         {"--screenshot", {text(&HostOptions::screenshot), "a file"}},
         {"--script", {text(&HostOptions::script), "a file"}},
         {"--event-log", {text(&HostOptions::eventLog), "a file"}},
+        {"--download-pack", {text(&HostOptions::downloadPack), "a language code"}},
         {"--view-skeleton", {text(&HostOptions::viewSkeleton), "a skeleton name"}},
         {"--skin", {text(&HostOptions::skin), "a skin name"}},
         {"--animation", {text(&HostOptions::animation), "an animation name"}},
@@ -146,6 +147,8 @@ std::string hostUsage() {
            "                          (points, origin at the bottom left of the window)\n"
            "  --event-log FILE        write scene changes, sounds, bridge calls, store writes and\n"
            "                          log lines as JSON lines\n"
+           "  --download-pack CODE    fetch that language's voice pack once the home screen shows\n"
+           "                          (from the settings' voicePackServer)\n"
            "  --view-skeleton NAME    show a skeleton (e.g. animations/home_screen) centred in the window\n"
            "      [--skin S] [--animation A] [--loop]\n"
            "  --dump-skeleton NAME    print a skeleton's bones, slots, skins, animations, events and\n"

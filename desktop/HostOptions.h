@@ -16,6 +16,7 @@ struct HostOptions {
     std::string screenshot;       // PNG of the last frame
     std::string script;
     std::string eventLog;
+    std::string downloadPack;     // locale code of a voice pack to fetch once the home screen shows
     bool help = false;
 
     // Asset tools.

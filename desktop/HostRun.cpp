@@ -25,6 +25,7 @@
 #include "engine/SilentAudioBackend.h"
 #include "engine/Trace.h"
 #include "jni/JavaHost.h"
+#include "services/DownloadManager.h"
 #include "shell/BuildSettings.h"
 #include "skeleton/SkeletonNode.h"
 
@@ -88,6 +89,7 @@ bool HostRun::setUpFiles(std::string& why) {
             if (c.kind == ScriptCommand::Kind::Screenshot) scriptScreenshots_ = true;
         script_ = std::make_unique<ScriptRunner>(std::move(script), *this);
     }
+    if (!options_.downloadPack.empty()) packDownload_ = std::make_unique<PackDownload>(options_.downloadPack);
     if (!options_.eventLog.empty()) {
         eventLog_ = std::make_unique<EventLog>(options_.eventLog);
         if (!eventLog_->isOpen()) {
@@ -208,6 +210,7 @@ int HostRun::loop() {
         gameTime_ += dt;
         if (eventLog_) eventLog_->setGameTime(gameTime_);
         // Between frames, so that every command sees the scene of the frame just drawn.
+        if (packDownload_) packDownload_->beforeFrame();
         if (script_) {
             script_->beforeFrame(gameTime_);
             if (script_->failed()) return fail(script_->error());
@@ -227,8 +230,11 @@ int HostRun::loop() {
 
 void HostRun::tearDown() {
     script_.reset();
+    packDownload_.reset();
     engine::Director* director = engine::Director::getInstance();
     director->reset();
+    // Its asset managers' workers stop while the engine they report to is still there.
+    Game::DownloadManager::releaseShared();
     director->setRenderer(nullptr);
     director->setOpenGLView(nullptr);
     engine::GLView::setFactory(nullptr);

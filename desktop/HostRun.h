@@ -9,6 +9,7 @@
 #include <string>
 
 #include "EventLog.h"
+#include "PackDownload.h"
 #include "HostOptions.h"
 #include "ScriptRunner.h"
 #include "engine/Application.h"
@@ -63,6 +64,7 @@ private:
 
     std::unique_ptr<EventLog> eventLog_;
     std::unique_ptr<ScriptRunner> script_;
+    std::unique_ptr<PackDownload> packDownload_;
     std::unique_ptr<engine::AudioBackend> audio_;
     std::unique_ptr<engine::SdlRenderer> software_;  // headless drawing
     engine::SdlWindowView* window_ = nullptr;        // retained, windowed runs
