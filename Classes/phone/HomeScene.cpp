@@ -141,6 +141,8 @@ constexpr int kWarningZ = 10;
 constexpr int kExitWindowZ = 3;
 constexpr int kBirdZ = 10;
 constexpr int kExitButtonZ = 2;
+// Above the header (z-order 1), which would hide it: both sit at the top of the window.
+constexpr int kProgressBarZ = 2;
 constexpr float kExitButtonScale = 1.2f;
 constexpr int kMissedCallEvery = 4;
 constexpr int kReviewEvery = 3;
@@ -379,7 +381,7 @@ void HomeScene::addProgressBar() {
     bar->setAnchorPoint(engine::Vec2(0.5f, 1.f));
     bar->setPosition(engine::Vec2(win.width * 0.5f, win.height - 10.f * g));
     bar->setScale(g);
-    addChild(bar, 0);
+    addChild(bar, kProgressBarZ);
     progressBar = bar;
 }
 

@@ -13,6 +13,7 @@
 #include "shell/ViewSettings.h"
 #include "support/GameHarness.h"
 #include "ui/DownloadProgressbar.h"
+#include "ui/Header.h"
 #include "ui/IconButton.h"
 #include "ui/WarningMessageBox.h"
 
@@ -96,6 +97,10 @@ TEST_F(HomeOverlaysTest, OneProgressBarAtTheTopWhileADownloadRuns) {
     EXPECT_EQ(bars[0]->getAnchorPoint(), engine::Vec2(0.5f, 1.f));
     EXPECT_FLOAT_EQ(bars[0]->getPositionX(), win.width * 0.5f);
     EXPECT_FLOAT_EQ(bars[0]->getPositionY(), win.height - 10.f * g);
+    // Not hidden under the header, which shares the top of the window.
+    std::vector<Game::Header*> headers = findNodes<Game::Header>(home);
+    ASSERT_EQ(headers.size(), 1u);
+    EXPECT_GT(bars[0]->getLocalZOrder(), headers[0]->getLocalZOrder());
 
     report(Code::UPDATE_FINISHED, 0.f);
     EXPECT_EQ(home->getProgressBar(), nullptr);

@@ -217,8 +217,9 @@ def texture_table():
         "textures/languages_screen/scroll_bar.png": lambda: _bar(30, 200, (255, 255, 255, 120)),
         "textures/languages_screen/suggest_normal.png": lambda: _wide_button(300, 90, "#ffffff", False),
         "textures/languages_screen/suggest_pressed.png": lambda: _wide_button(300, 90, "#ffffff", True),
-        "textures/request_review/suggest_normal.png": lambda: _wide_button(300, 90, "#ffffff", False),
-        "textures/request_review/suggest_pressed.png": lambda: _wide_button(300, 90, "#ffffff", True),
+        # The review window writes "Suggest" in white on it.
+        "textures/request_review/suggest_normal.png": lambda: _wide_button(300, 90, "#ff8a1f", False),
+        "textures/request_review/suggest_pressed.png": lambda: _wide_button(300, 90, "#ff8a1f", True),
         "textures/contact_list/scroll.png": lambda: _bar(19, 60, "#ff8a1f"),
         "textures/contact_list/scroll_bar.png": lambda: _bar(19, 200, (255, 255, 255, 140)),
         "textures/bg.png": lambda: _panel(720, 1180, "#3a7bd5", "#ffffff"),
