@@ -88,7 +88,7 @@ bool MoreAppsLayer::init(bool exitModeOn) {
 
 void MoreAppsLayer::close() {
     if (exitMode) {
-        endAppFromWindow();
+        endAppFromWindow("MoreAppsLayer");
         return;
     }
     dissapear();

@@ -77,7 +77,7 @@ bool RequestReviewLayer::init(bool exitModeOn) {
 
     IconButton* closeButton = IconButton::create(IconButtonType::Close, [this](IconButton*, bool) {
         if (exitMode) {
-            endAppFromWindow();
+            endAppFromWindow("RequestReviewLayer");
         } else {
             close();
         }
@@ -134,7 +134,7 @@ bool RequestReviewLayer::init(bool exitModeOn) {
 
 void RequestReviewLayer::close() {
     if (exitMode) {
-        endAppFromWindow();
+        endAppFromWindow("RequestReviewLayer");
         return;
     }
     dissapear();
@@ -142,7 +142,7 @@ void RequestReviewLayer::close() {
 
 void RequestReviewLayer::onBackReleased() {
     if (exitMode) {
-        endAppFromWindow();
+        endAppFromWindow("RequestReviewLayer");
         return;
     }
     removeFromParent();

@@ -47,7 +47,8 @@ void openExternalUrl(const char* owner, const std::string& url) {
     vx::Helper::shared()->openUrl(url);
 }
 
-void endAppFromWindow() {
+void endAppFromWindow(const char* owner) {
+    engine::log("%s: closed in exit mode, the app ends", owner);
     engine::UserDefault::getInstance()->flush();
     engine::Director::getInstance()->end();
 }

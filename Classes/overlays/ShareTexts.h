@@ -21,7 +21,8 @@ std::string suggestionSubject();
 // nothing and gets one log line under `owner` (the address itself is never logged).
 void openExternalUrl(const char* owner, const std::string& url);
 
-// Ends the app from a grown-up window in exit mode: the store is written, the director ends.
-void endAppFromWindow();
+// Ends the app from a grown-up window (`owner`) in exit mode: one log line, the store is written,
+// the director ends.
+void endAppFromWindow(const char* owner);
 
 }  // namespace Game
