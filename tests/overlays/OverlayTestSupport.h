@@ -16,6 +16,7 @@
 #include "engine/Trace.h"
 #include "engine/UserDefault.h"
 #include "services/DownloadManager.h"
+#include "services/IdleActionDispatcher.h"
 #include "services/Localized.h"
 #include "services/SettingsManager.h"
 #include "services/SoundManager.h"
@@ -110,6 +111,7 @@ public:
 
     static void releaseServices() {
         Game::DownloadManager::releaseShared();
+        Game::IdleActionDispatcher::releaseShared();
         Game::SoundManager::releaseShared();
         Game::TextureManager::releaseShared();
         Game::SettingsManager::releaseShared();

@@ -8,10 +8,13 @@
 #include <thread>
 
 #include "OverlayTestSupport.h"
+#include "support/GameHarness.h"
 #include "VoicePackServer.h"
 #include "engine/AssetManager.h"
 #include "engine/Director.h"
 #include "engine/EventDispatcher.h"
+#include "phone/HomeScene.h"
+#include "ui/DownloadProgressbar.h"
 #include "ui/Spinwheel.h"
 
 namespace {
@@ -227,6 +230,32 @@ TEST(DownloadManager, ADamagedUpdateLeavesTheInstalledPackIntact) {
         EXPECT_TRUE(DownloadManager::shared()->isSoundPackInstalled(Game::Spanish));
         EXPECT_EQ(DownloadManager::shared()->getDecompressingScreen(), nullptr) << "no overlay left for good";
     }
+}
+
+TEST(DownloadManager, HomeScreenShowsOneProgressBarWhileThePackDownloads) {
+    PackTest t;
+    t.server.publish("es", "1", "HOLA");
+    t.server.http.set(t.server.zipPath("es"), testsupport::LocalHttpServer::Answer{200, t.server.zipBytes, false, 30});
+    engine::Scene* scene = Game::HomeScene::createScene(false);
+    t.h.director().runWithScene(scene);
+    t.h.step(0.5f);
+    auto* home = dynamic_cast<Game::HomeScene*>(scene->getChildren()[1]);
+    ASSERT_NE(home, nullptr);
+    std::size_t most = 0;
+    int framesWithBar = 0;
+    DownloadManager::shared()->downloadSoundPack(Game::Spanish);
+    ASSERT_TRUE(pumpUntil(t.h, [&] {
+        const std::size_t bars = testsupport::findNodes<Game::DownloadProgressbar>(home).size();
+        most = std::max(most, bars);
+        framesWithBar += bars > 0;
+        return t.finishedOrGaveUp();
+    }));
+    EXPECT_TRUE(t.h.logContains("DownloadManager: Update finished."));
+    EXPECT_EQ(most, 1u);
+    EXPECT_GT(framesWithBar, 5) << "shown while the pack came in";
+    EXPECT_TRUE(testsupport::findNodes<Game::DownloadProgressbar>(home).empty());
+    EXPECT_EQ(home->getProgressBar(), nullptr);
+    EXPECT_EQ(spinwheelsIn(scene), 0);
 }
 
 // Reports as the asset manager of a language would send them.
