@@ -1,5 +1,6 @@
 #include "overlays/FlagRadioBtn.h"
 
+#include <algorithm>
 #include <new>
 
 #include "engine/Button.h"
@@ -15,6 +16,7 @@ const engine::Color3B kNameBlack(0, 0, 0);
 constexpr float kNameSize = 40.f;
 constexpr float kMarkX = 70.f;
 constexpr float kNameShiftX = 30.f;
+constexpr float kNameMargin = 10.f;
 }  // namespace
 
 FlagRadioBtn* FlagRadioBtn::create(Language language, TapCallback tapCallback) {
@@ -64,6 +66,7 @@ bool FlagRadioBtn::init(Language entryLanguage, TapCallback callback) {
     addChild(radioMark);
     nameLabel->setPosition(size.width * 0.5f + kNameShiftX, size.height * 0.5f);
     addChild(nameLabel);
+    fitName();
 
     engine::Button* touchArea = engine::Button::create(textures->getTextureFileName(WhitePixel));
     touchArea->setScale9Enabled(true);
@@ -89,6 +92,16 @@ void FlagRadioBtn::setUnchecked() {
     nameLabel->setColor(kNameBlack);
     stripPressed->setVisible(false);
     stripNormal->setVisible(true);
+}
+
+void FlagRadioBtn::fitName() {
+    // Centred on its place: room to the check mark on the left and to the strip's end on the right.
+    const float centre = nameLabel->getPositionX();
+    const float left = radioMark->getPositionX() + radioMark->getContentSize().width + kNameMargin;
+    const float right = getContentSize().width - kNameMargin;
+    const float room = 2.f * std::min(centre - left, right - centre);
+    const float width = nameLabel->getContentSize().width;
+    nameLabel->setScale(width > room && width > 0.f ? room / width : 1.f);
 }
 
 bool FlagRadioBtn::isChecked() const {

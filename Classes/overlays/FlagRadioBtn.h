@@ -26,6 +26,9 @@ public:
     void setChecked();
     void setUnchecked();
     bool isChecked() const;
+    // Shrinks the name when its text would run over the check mark or off the strip; the
+    // language window calls it again after a change of language.
+    void fitName();
     // Hooks for a voice pack's installed mark and download button; nothing is shown yet.
     void addInstalledLabel() {}
     void addDownloadBtn() {}

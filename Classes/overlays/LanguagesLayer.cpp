@@ -168,6 +168,7 @@ void LanguagesLayer::onEntryTapped(FlagRadioBtn* entry) {
     entry->setChecked();
     SoundManager::shared()->playEffectByName(kSelectSound, false);
     SettingsManager::shared()->setLanguage(entry->getLanguage());
+    for (FlagRadioBtn* each : flagButtons) each->fitName();
 }
 
 void LanguagesLayer::show() {

@@ -55,7 +55,8 @@ bool MoreAppsLayer::init(bool exitModeOn) {
     background->setPosition(window.width * 0.5f, window.height * 0.5f - shift);
     background->setScale(g);
     addChild(background);
-    setPositionY(o);
+    // The layer stays on the window: moved up by the origin offset, as once laid out, its close
+    // button left a cut screen and the home screen showed below the opaque backdrop.
 
     IconButton* closeButton = IconButton::create(IconButtonType::Close, [this](IconButton*, bool) { close(); });
     closeButton->setScale(g * 1.2f);

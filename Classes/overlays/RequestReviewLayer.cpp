@@ -65,10 +65,13 @@ bool RequestReviewLayer::init(bool exitModeOn) {
     const float g = ViewSettings::getGuiScale();
     const engine::Size window = engine::Director::getInstance()->getWinSize();
 
+    // The window itself stays on the window: moved up by the origin offset, as once laid out, its
+    // top (the close button) left a cut screen and the home screen showed below it. Only the
+    // background follows the canvas, as the home screen's own does.
     skeleton::SkeletonNode* background = createScrambledSkeleton("animations/bg.json", "animations/bg.atlas", g);
     background->setSkin(kBackgroundSkin);
+    background->setPositionY(-ViewSettings::getOriginY());
     addChild(background);
-    setPositionY(ViewSettings::getOriginY());
 
     engine::Node* container = engine::Node::create();
     container->setScale(g);

@@ -4,6 +4,7 @@
 #include "engine/EventDispatcher.h"
 #include "engine/EventListener.h"
 #include "engine/ScrollView.h"
+#include "engine/Sprite.h"
 #include "overlays/FlagRadioBtn.h"
 #include "overlays/LanguagesLayer.h"
 #include "overlays/SocialButton.h"
@@ -108,6 +109,30 @@ TEST(LanguagesLayer, TapChecksOnlyThatEntryPlaysOnceAndTranslatesEveryVisibleTex
     h.frame();
     EXPECT_EQ(window.checked(), std::vector<Language>{Game::Spanish});
     EXPECT_EQ(h.effectsPlayed().size(), 2u);
+}
+
+TEST(LanguagesLayer, EveryNameStaysOnItsStripInEveryLanguage) {
+    OverlayHarness h;
+    LanguagesWindow window(h);
+    for (Language language : Game::SettingsManager::getSupportedLanguages()) {
+        SCOPED_TRACE(language);
+        // Through the window, as a grown-up would: the list scrolled to the entry, then a tap.
+        FlagRadioBtn* entry = window.entry(language);
+        engine::ScrollView* list = window.layer->getScrollView();
+        const float middle = entry->getPositionY() + entry->getContentSize().height * 0.5f;
+        list->setInnerContainerPosition(engine::Vec2(0.f, list->getContentSize().height * 0.5f - middle));
+        h.frame();
+        h.tapNode(entry);
+        h.frame();
+        ASSERT_EQ(Game::SettingsManager::shared()->getLanguage(), language);
+        for (FlagRadioBtn* each : window.layer->getFlagButtons()) {
+            const engine::Rect name = each->getNameLabel()->getBoundingBox();
+            const engine::Rect mark = each->getRadioMark()->getBoundingBox();
+            EXPECT_GT(name.getMinX(), mark.getMaxX()) << each->getNameLabel()->getString();
+            EXPECT_LT(name.getMaxX(), each->getContentSize().width) << each->getNameLabel()->getString();
+            EXPECT_EQ(each->getNameLabel()->getMissingGlyphCount(), 0) << each->getNameLabel()->getString();
+        }
+    }
 }
 
 TEST(LanguagesLayer, ListIsShorterAndLowerOnACutCanvas) {

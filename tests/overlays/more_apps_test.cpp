@@ -99,25 +99,40 @@ TEST(MoreAppsButton, UnknownTypeHasNoNameAndNoLink) {
 }
 
 TEST(MoreAppsLayer, CutCanvasMovesEverythingButTheCloseButtonDown) {
-    // 800 x 1100: the canvas loses 250 at top and bottom, more than 200 design units.
+    struct Case {
+        engine::Size window;
+        float shift;  // 50 design units when the canvas loses more than 200 at top and bottom
+    } cases[] = {{engine::Size(800, 1600), 0.f}, {engine::Size(800, 1400), 0.f}, {engine::Size(800, 1100), 50.f}};
     const Placement normal = placementOn(engine::Size(800, 1600));
-    const Placement cut = placementOn(engine::Size(800, 1100));
     ASSERT_EQ(normal.content.size(), 5u);
-    ASSERT_EQ(cut.content.size(), 5u);
-    // The window is 500 shorter and the layer sits up by the origin offset (250): without the
-    // shift both would cancel out at the middle of the window.
-    for (std::size_t i = 0; i < normal.content.size(); ++i) {
-        EXPECT_FLOAT_EQ(cut.content[i].x, normal.content[i].x);
-        EXPECT_FLOAT_EQ(cut.content[i].y, normal.content[i].y - 50.f) << i;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.window.height);
+        const Placement placed = placementOn(c.window);
+        ASSERT_EQ(placed.content.size(), 5u);
+        const float centreMoved = (c.window.height - 1600.f) * 0.5f;
+        for (std::size_t i = 0; i < normal.content.size(); ++i) {
+            EXPECT_FLOAT_EQ(placed.content[i].x, normal.content[i].x);
+            EXPECT_FLOAT_EQ(placed.content[i].y, normal.content[i].y + centreMoved - c.shift) << i;
+        }
+        // The close button keeps to the top of the window, inside it.
+        EXPECT_FLOAT_EQ(placed.close.y, c.window.height - 120.f);
     }
-    // The close button only follows the window's top and the offset: 1100 - 120 + 250.
-    EXPECT_FLOAT_EQ(cut.close.y, 1230.f);
+}
 
-    // 800 x 1400 cuts 100 design units: no shift.
-    const Placement slight = placementOn(engine::Size(800, 1400));
-    for (std::size_t i = 0; i < normal.content.size(); ++i) {
-        EXPECT_FLOAT_EQ(slight.content[i].y, normal.content[i].y) << i;
-    }
+TEST(MoreAppsLayer, OnACutCanvasTheBackdropCoversTheWholeWindow) {
+    OverlayHarness h(engine::Size(800, 1100));
+    MoreAppsWindow apps(h, false);
+    const engine::Rect covered = apps.layer->getBoundingBox();
+    EXPECT_LE(covered.getMinY(), 0.f);
+    EXPECT_GE(covered.getMaxY(), 1100.f);
+    // The close button can be reached: its whole box is on the window.
+    Game::IconButton* close = apps.children<Game::IconButton>()[0];
+    const engine::Rect box = close->getBoundingBox();
+    EXPECT_GE(box.getMinY(), 0.f);
+    EXPECT_LE(box.getMaxY(), 1100.f);
+    h.tapNode(close);
+    h.step(0.25f);
+    EXPECT_EQ(apps.layer->getParent(), nullptr);
 }
 
 TEST(MoreAppsLayer, ExitModeEndsTheAppByCloseAndByBack) {

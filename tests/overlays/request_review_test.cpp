@@ -9,6 +9,7 @@
 #include "overlays/ShareTexts.h"
 #include "overlays/SocialButton.h"
 #include "overlays/SuggestButton.h"
+#include "skeleton/SkeletonNode.h"
 #include "ui/IconButton.h"
 #include "ui/WarningMessageBox.h"
 
@@ -211,6 +212,34 @@ TEST(RequestReviewLayer, HoldsTheRateShareAndSuggestRowsInEnglish) {
         EXPECT_NE(std::find(texts.begin(), texts.end(), text), texts.end()) << text;
     }
     EXPECT_NE(findChild<Game::SuggestButton>(window.layer.get()), nullptr);
+}
+
+TEST(RequestReviewLayer, OnACutCanvasEverythingStaysOnTheWindow) {
+    // 800 x 1100: the canvas loses 250 at top and bottom.
+    OverlayHarness h(engine::Size(800, 1100));
+    ReviewWindow window(h, false);
+    const engine::Rect covered = window.layer->getBoundingBox();
+    EXPECT_LE(covered.getMinY(), 0.f);
+    EXPECT_GE(covered.getMaxY(), 1100.f);
+    std::vector<engine::Widget*> widgets;
+    findAll(window.layer.get(), widgets);
+    for (engine::Widget* widget : widgets) {
+        const engine::Size size = widget->getContentSize();
+        const engine::Vec2 low = widget->convertToWorldSpace(engine::Vec2::ZERO);
+        const engine::Vec2 high = widget->convertToWorldSpace(engine::Vec2(size.width, size.height));
+        EXPECT_GE(low.y, 0.f);
+        EXPECT_LE(high.y, 1100.f);
+    }
+    EXPECT_GE(widgets.size(), 8u) << "close, rate, five share buttons, suggest";
+    // The background lines up with the home screen's, which screens move down by the offset.
+    for (engine::Node* child : window.layer->getChildren()) {
+        if (dynamic_cast<skeleton::SkeletonNode*>(child)) {
+            EXPECT_FLOAT_EQ(child->getPositionY(), -250.f);
+        }
+    }
+    h.tapNode(window.closeButton());
+    h.step(0.25f);
+    EXPECT_EQ(window.layer->getParent(), nullptr);
 }
 
 TEST(RequestReviewLayer, ExitModeEndsTheAppByCloseAndByBack) {
