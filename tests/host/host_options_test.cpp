@@ -32,7 +32,7 @@ TEST(HostOptions, EveryOptionReachesItsField) {
     ASSERT_TRUE(parse({"--size", "800x1600", "--data-dir", "/tmp/d", "--assets=/a", "--device-language", "fr",
                        "--settings", "s.json", "--headless", "--seconds", "2.5", "--screenshot", "shot.png",
                        "--script", "run.txt", "--event-log", "events.jsonl", "--view-skeleton",
-                       "animations/home_screen", "--skin", "boy", "--animation", "idle", "--loop"},
+                       "animations/home_screen", "--skin", "boy", "--animation", "idle", "--loop", "--download-pack", "es"},
                       o, error))
         << error;
     EXPECT_EQ(o.width, 800);
@@ -50,6 +50,7 @@ TEST(HostOptions, EveryOptionReachesItsField) {
     EXPECT_EQ(o.skin, "boy");
     EXPECT_EQ(o.animation, "idle");
     EXPECT_TRUE(o.loop);
+    EXPECT_EQ(o.downloadPack, "es");
 }
 
 TEST(HostOptions, BadCommandLinesGiveOneLineErrors) {
@@ -98,6 +99,6 @@ TEST(HostOptions, UsageNamesEveryOption) {
     const std::string usage = host::hostUsage();
     for (const char* name : {"--size", "--data-dir", "--assets", "--device-language", "--settings", "--headless",
                              "--seconds", "--screenshot", "--script", "--event-log", "--view-skeleton", "--skin",
-                             "--animation", "--loop", "--dump-skeleton", "--help"})
+                             "--animation", "--loop", "--dump-skeleton", "--download-pack", "--help"})
         EXPECT_NE(usage.find(name), std::string::npos) << name;
 }
