@@ -15,6 +15,27 @@
 
 namespace overlaytest {
 
+// Answers of the pack server that fail, come slowly (ten pieces 30 ms apart) or stop half way.
+inline testsupport::LocalHttpServer::Reply failing(int status) {
+    testsupport::LocalHttpServer::Reply r;
+    r.body = "down";
+    r.status = status;
+    return r;
+}
+inline testsupport::LocalHttpServer::Reply slowly(const std::string& body) {
+    testsupport::LocalHttpServer::Reply r;
+    r.body = body;
+    r.dripBytes = body.size() / 10 + 1;
+    r.dripMilliseconds = 30;
+    return r;
+}
+inline testsupport::LocalHttpServer::Reply cutHalfway(const std::string& body) {
+    testsupport::LocalHttpServer::Reply r;
+    r.body = body;
+    r.cutAfter = body.size() / 2;
+    return r;
+}
+
 // A zip of the entries, stored uncompressed so that its size is what the entries give.
 inline std::string zipOf(const std::map<std::string, std::string>& entries) {
     const std::string path = (std::filesystem::temp_directory_path() /
@@ -67,12 +88,12 @@ public:
         const std::string head = "\"version\": \"" + version + "\", \"packageUrl\": \"" + folder +
                                  "\", \"remoteManifestUrl\": \"" + folder + "project.manifest\", \"remoteVersionUrl\": \"" +
                                  folder + "version.manifest\"";
-        http.set("/packs/" + code + "/version.manifest", "{" + head + "}");
-        http.set("/packs/" + code + "/project.manifest",
+        http.serve("/packs/" + code + "/version.manifest", "{" + head + "}");
+        http.serve("/packs/" + code + "/project.manifest",
                  "{" + head + ", \"assets\": {\"sound_pack_" + code + "\": {\"path\": \"sound_pack_" + code +
                      ".zip\", \"md5\": \"" + (md5.empty() ? engine::md5Hex(zip) : md5) +
                      "\", \"compressed\": true}}}");
-        http.set(zipPath(code), zip);
+        http.serve(zipPath(code), zip);
         zipBytes = zip;
     }
 

@@ -116,7 +116,7 @@ TEST(DownloadManager, SpanishUpdateInstallsReportsInOrderAndSurvivesARestart) {
     PackTest t;
     t.server.publish("es", "1", "HOLA");
     // Over a slow line the pack reports its progress in steps.
-    t.server.http.set(t.server.zipPath("es"), testsupport::LocalHttpServer::Answer{200, t.server.zipBytes, false, 30});
+    t.server.http.serve(t.server.zipPath("es"), overlaytest::slowly(t.server.zipBytes));
     Recorder recorder;
     t.downloadSpanish();
     ASSERT_TRUE(t.h.logContains("DownloadManager: Update finished. version 1 for language es"));
@@ -175,7 +175,7 @@ TEST(DownloadManager, WithoutAPackServerNothingIsFetched) {
 TEST(DownloadManager, ServerErrorsAreRetriedUntilTheFifthFailureThenStop) {
     PackTest t;
     t.server.publish("es", "1", "HOLA");
-    t.server.http.set(t.server.zipPath("es"), testsupport::LocalHttpServer::Answer{500, "down", false, 0});
+    t.server.http.serve(t.server.zipPath("es"), overlaytest::failing(500));
     Recorder recorder;
     t.downloadSpanish();
     EXPECT_TRUE(t.h.logContains("DownloadManager: Reach maximum fail count, exit update process for language es"));
@@ -190,7 +190,7 @@ TEST(DownloadManager, ServerErrorsAreRetriedUntilTheFifthFailureThenStop) {
 
     // The budget is the process's: a later update of any language gets no retry.
     t.server.publish("fr", "1", "SALUT");
-    t.server.http.set(t.server.zipPath("fr"), testsupport::LocalHttpServer::Answer{500, "down", false, 0});
+    t.server.http.serve(t.server.zipPath("fr"), overlaytest::failing(500));
     t.h.clearLog();
     DownloadManager::shared()->downloadSoundPack(Game::French);
     ASSERT_TRUE(pumpUntil(t.h, [&] { return t.h.logContains("Reach maximum fail count"); }));
@@ -211,7 +211,7 @@ TEST(DownloadManager, ADamagedUpdateLeavesTheInstalledPackIntact) {
             case BrokenZip: {
                 const std::string junk = overlaytest::noise(5000, 3);
                 t.server.publish("es", "2", "ADIOS", engine::md5Hex(junk));
-                t.server.http.set(t.server.zipPath("es"), junk);
+                t.server.http.serve(t.server.zipPath("es"), junk);
                 break;
             }
             case WrongMd5:
@@ -219,8 +219,8 @@ TEST(DownloadManager, ADamagedUpdateLeavesTheInstalledPackIntact) {
                 break;
             case DroppedConnection:
                 t.server.publish("es", "2", "ADIOS");
-                t.server.http.set(t.server.zipPath("es"),
-                                  testsupport::LocalHttpServer::Answer{200, t.server.zipBytes, true, 0});
+                t.server.http.serve(t.server.zipPath("es"),
+                                  overlaytest::cutHalfway(t.server.zipBytes));
                 break;
         }
         t.downloadSpanish();
@@ -235,7 +235,7 @@ TEST(DownloadManager, ADamagedUpdateLeavesTheInstalledPackIntact) {
 TEST(DownloadManager, HomeScreenShowsOneProgressBarWhileThePackDownloads) {
     PackTest t;
     t.server.publish("es", "1", "HOLA");
-    t.server.http.set(t.server.zipPath("es"), testsupport::LocalHttpServer::Answer{200, t.server.zipBytes, false, 30});
+    t.server.http.serve(t.server.zipPath("es"), overlaytest::slowly(t.server.zipBytes));
     engine::Scene* scene = Game::HomeScene::createScene(false);
     t.h.director().runWithScene(scene);
     t.h.step(0.5f);

@@ -79,6 +79,11 @@ std::vector<std::string> LocalHttpServer::requests() const {
     return requests_;
 }
 
+int LocalHttpServer::requestsFor(const std::string& path) const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return int(std::count(requests_.begin(), requests_.end(), path));
+}
+
 void LocalHttpServer::loop(int maxConnections) {
     for (int served = 0; served < maxConnections && !stop_;) {
         pollfd p{listener_, POLLIN, 0};

@@ -35,8 +35,10 @@ public:
     void serve(const std::string& path, const std::string& body);
     void serve(const std::string& path, const Reply& reply);
     void forget(const std::string& path);
-    // The paths asked for, in order.
+    // The paths asked for, in order, and how often one path was.
     std::vector<std::string> requests() const;
+    int requestsFor(const std::string& path) const;
+    bool isListening() const { return port_ != 0; }
 
 private:
     void loop(int maxConnections);
