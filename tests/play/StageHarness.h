@@ -68,7 +68,6 @@ public:
         frame();
         Game::pushScreen(scene, Game::SlideFrom::Left);
         step(settle);
-        audio.clear();
     }
 
     // The running screen as T, or null (also during a transition to another kind).

@@ -128,6 +128,7 @@ TEST(MusicScene, QuickKeyPressesEachPlayANoteAndTheirSparklesGo) {
     MusicScene* music = openMusic(h, 5);
     ASSERT_NE(music, nullptr);
     // Every press and release within one frame, as a fast child's fingers can.
+    h.audio.clear();
     std::vector<std::string> expected;
     for (int key : {1, 1, 1, 4, 9, 9, 2}) {
         engine::Vec2 at;
@@ -172,6 +173,7 @@ TEST(MusicScene, TouchesOffTheTargetsDoNothing) {
         {"tap on the bare stand", stand, stand},
         {"tap on the background", background, background},
     };
+    h.audio.clear();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         h.touchDown(c.down.x, c.down.y);

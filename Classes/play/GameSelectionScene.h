@@ -1,0 +1,62 @@
+#pragma once
+// The game corner: an animated phone keypad whose twelve keys each open one
+// mini-game, the balloon or the bubble game, or animal fun with one of ten
+// animals.
+#include <functional>
+
+#include "shell/BaseLayer.h"
+#include "shell/GameTables.h"
+
+namespace engine {
+class Scene;
+class Touch;
+}  // namespace engine
+namespace skeleton {
+class SkeletonNode;
+}
+
+namespace Game {
+
+class GameSelectionScene : public BaseLayer {
+public:
+    // An effect id that matches no effect.
+    static constexpr unsigned kNoBackgroundSound = 0xFFFFFF;
+
+    // Build the scene of a game; null when that game cannot be opened.
+    struct GameOpeners {
+        std::function<engine::Scene*(int kind)> blastGame;
+        std::function<engine::Scene*(AnimalType animal)> animalFun;
+    };
+    // The openers every game corner uses; an empty one restores its default.
+    static void setGameOpeners(GameOpeners openers);
+
+    static GameSelectionScene* create();
+    static engine::Scene* createScene();
+
+    ~GameSelectionScene() override;
+    bool init() override;
+    void onEnter() override;
+    void onExitTransitionDidStart() override;
+    void backAction() override;
+
+    // The index in the game table of the key under the touch, or -1.
+    int getTouchButtonIndex(engine::Touch* touch) const;
+    // Opens the game of that key, unless a slide away is under way.
+    void onButtonTap(int index);
+    // Pops back to the screen beneath.
+    void close();
+
+    skeleton::SkeletonNode* getScreenSkeleton() const { return screenSkeleton; }
+    bool isBusy() const { return busy; }
+    unsigned getBackgroundSoundId() const { return backgroundSoundId; }
+
+private:
+    void listenForTouches();
+
+    skeleton::SkeletonNode* screenSkeleton = nullptr;
+    int touchIndex = -1;
+    unsigned backgroundSoundId = kNoBackgroundSound;
+    bool busy = false;
+};
+
+}  // namespace Game
