@@ -159,14 +159,15 @@ def _arrow_disc(left):
 
 def musicbar():
     sk = Skeleton("musicbar")
-    c = art.Canvas(760, 130)
-    c.rect((0, 0, 760, 130), (255, 255, 255, 150), radius=40)
+    # Left of the top-right corner, where the screens' home button sits.
+    c = art.Canvas(620, 130)
+    c.rect((0, 0, 620, 130), (255, 255, 255, 150), radius=40)
     for i in range(5):
-        c.line([(30, 25 + 20 * i), (730, 25 + 20 * i)], (60, 60, 90, 140), 3)
-    part(sk, "staff", c.done(), 400, 1400)
+        c.line([(30, 25 + 20 * i), (590, 25 + 20 * i)], (60, 60, 90, 140), 3)
+    part(sk, "staff", c.done(), 340, 1400)
     notes = ["\U0001F3B5", "\U0001F3B6", "\U0001F3B5", "\U0001F3B6", "\U0001F3B5"]
     for i, ch in enumerate(notes):
-        part(sk, f"note{i + 1}", E(ch, 80), 120 + 140 * i, 1400, img_key=f"n{i % 2}")
+        part(sk, f"note{i + 1}", E(ch, 80), 100 + 120 * i, 1400, img_key=f"n{i % 2}")
     a = sk.animation("default")
     for i in range(5):
         t = 0.3 * i
