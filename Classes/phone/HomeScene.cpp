@@ -20,6 +20,8 @@
 #include "phone/DialerScene.h"
 #include "phone/MessageScene.h"
 #include "phone/RingerScene.h"
+#include "play/GameSelectionScene.h"
+#include "play/MusicScene.h"
 #include "services/SettingsManager.h"
 #include "services/SoundManager.h"
 #include "shell/ScreenFlow.h"
@@ -39,8 +41,9 @@ engine::Scene* notAvailable(const char* what) {
 
 engine::Scene* makeDialerScene() { return DialerScene::createScene(0, ""); }
 engine::Scene* makeMessagesScene() { return MessageScene::createScene(); }
-engine::Scene* makeGamesScene() { return notAvailable("the game selection"); }
-engine::Scene* makeMusicScene() { return notAvailable("the music screen"); }
+engine::Scene* makeGamesScene() { return GameSelectionScene::createScene(); }
+// The music screen opens on the first instrument.
+engine::Scene* makeMusicScene() { return MusicScene::createScene(0); }
 engine::Scene* makeContactsScene() {
     ContactsListScene* list = ContactsListScene::create();
     if (!list) return nullptr;

@@ -1,31 +1,24 @@
 #pragma once
-// The harness for the play screens: the generated assets on the search path,
-// fresh services and store, recorded sound, and a plain screen at the bottom
-// of the stack for a screen under test to be pushed over and to close onto.
+// The harness for the play screens: the game harness with a plain screen at
+// the bottom of the stack for a screen under test to be pushed over and to
+// close onto, and a few looks at sounds and skeletons.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <string>
 #include <vector>
 
-#include "engine/AudioEngine.h"
 #include "engine/FileUtils.h"
 #include "engine/RecordingAudioBackend.h"
 #include "engine/Ref.h"
 #include "engine/Scene.h"
 #include "engine/Transition.h"
-#include "engine/UserDefault.h"
-#include "services/Localized.h"
-#include "services/SettingsManager.h"
-#include "services/SoundManager.h"
-#include "services/TextureManager.h"
 #include "shell/BaseLayer.h"
 #include "shell/ScreenFlow.h"
-#include "shell/ViewSettings.h"
 #include "skeleton/Animation.h"
 #include "skeleton/AnimationState.h"
 #include "skeleton/SkeletonNode.h"
-#include "support/Harness.h"
+#include "support/GameHarness.h"
 
 namespace playtest {
 
@@ -35,29 +28,9 @@ public:
     static PlainScreen* create() { return Game::createScreen<PlainScreen>(); }
 };
 
-class StageHarness : public testsupport::Harness {
+class StageHarness : public testsupport::GameHarness {
 public:
-    explicit StageHarness(engine::Size window = engine::Size(800, 1600)) : Harness(window) {
-        engine::FileUtils* files = engine::FileUtils::getInstance();
-        savedPaths_ = files->getSearchPaths();
-        files->setSearchPaths({assetDir()});
-        files->setWritablePath(writableDir());
-        engine::UserDefault::destroyInstance();
-        releaseServices();
-        engine::AudioEngine::getInstance()->setBackend(&audio);
-        Game::ViewSettings::forgetHeaderHeight();
-        srand48(1);
-    }
-    ~StageHarness() {
-        director().reset();
-        engine::AutoreleasePool::current().clear();
-        releaseServices();
-        engine::AudioEngine::getInstance()->stopAllEffects();
-        engine::AudioEngine::getInstance()->stopBackgroundMusic();
-        engine::AudioEngine::getInstance()->setBackend(nullptr);
-        engine::UserDefault::destroyInstance();
-        engine::FileUtils::getInstance()->setSearchPaths(savedPaths_);
-    }
+    explicit StageHarness(engine::Size window = engine::Size(800, 1600)) : GameHarness(window) { srand48(1); }
 
     // Runs the plain screen, then pushes `scene` over it (0.5 s slide) and waits `settle` seconds.
     void pushOverPlain(engine::Scene* scene, float settle = 1.5f) {
@@ -81,23 +54,11 @@ public:
         return engine::FileUtils::getInstance()->fullPathForFilename("sound/" + name + ".mp3");
     }
 
-    std::vector<std::string> effectsPlayed() const { return audio.playedEffects(); }
     bool played(const std::string& name) const {
         const std::vector<std::string> paths = effectsPlayed();
         return std::find(paths.begin(), paths.end(), soundFile(name)) != paths.end();
     }
     int callCount(const std::string& op) const { return int(audio.callsOf(op).size()); }
-
-    engine::RecordingAudioBackend audio;
-
-private:
-    static void releaseServices() {
-        Game::SoundManager::releaseShared();
-        Game::TextureManager::releaseShared();
-        Game::SettingsManager::releaseShared();
-        vx::localized::releaseShared();
-    }
-    std::vector<std::string> savedPaths_;
 };
 
 // The name of the animation playing now on track 0, "" without one.
