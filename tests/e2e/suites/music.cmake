@@ -1,0 +1,33 @@
+# The music screen and the game corner on the real executable (tests/e2e/music.script).
+set(sound "\"kind\":\"sound\",\"op\"")
+toyphone_e2e(music_and_game_corner STATUS 0 FILES harp_tune.png corner.png events.jsonl
+  EVENTS
+    "\"screen\":\"Game::HomeScene\",\"depth\":1"
+    "${sound}:\"playMusic\"[^}]*music/music_screen_default\\.mp3\",\"loop\":true"
+    "\"screen\":\"Game::MusicScene\",\"depth\":2"
+    "${sound}:\"playEffect\"[^}]*music/drum/note1\\.mp3\",\"loop\":false"
+    "${sound}:\"playEffect\"[^}]*music/drum/note5\\.mp3"
+    "${sound}:\"playEffect\"[^}]*music/music_instrument_changing\\.mp3"
+    "\"screen\":\"Game::MusicScene\",\"depth\":2"
+    "${sound}:\"playEffect\"[^}]*music/electric_guitar/note2\\.mp3"
+    "\"screen\":\"Game::MusicScene\",\"depth\":2"
+    "${sound}:\"playEffect\"[^}]*music/harp/note9\\.mp3"
+    "${sound}:\"playEffect\"[^}]*music/popup_in\\.mp3"
+    "${sound}:\"stopMusic\""
+    "${sound}:\"playEffect\"[^}]*music/popup_sounds/harp\\.mp3"
+    "${sound}:\"playMusic\"[^}]*music/music_screen_default\\.mp3"
+    "${sound}:\"playEffect\"[^}]*music/popup_out\\.mp3"
+    "${sound}:\"playEffect\"[^}]*music/harp/note4\\.mp3"
+    "\"screen\":\"Game::MusicScene\",\"depth\":2"
+    "${sound}:\"playEffect\"[^}]*music/popup_sounds/electric_guitar\\.mp3"
+    "${sound}:\"stopEffect\"[^}]*music/popup_sounds/electric_guitar\\.mp3"
+    "${sound}:\"playEffect\"[^}]*music/popup_out\\.mp3"
+    "${sound}:\"playEffect\"[^}]*music/electric_guitar/note3\\.mp3"
+    "${sound}:\"stopMusic\""
+    "\"screen\":\"Game::HomeScene\",\"depth\":1"
+    "${sound}:\"playEffect\"[^}]*game/game_screen_default\\.mp3\",\"loop\":true"
+    "\"screen\":\"Game::GameSelectionScene\",\"depth\":2"
+    "GameSelectionScene: animal fun \\(octopus\\)"
+    "${sound}:\"stopEffect\"[^}]*game/game_screen_default\\.mp3"
+    "\"screen\":\"Game::HomeScene\",\"depth\":1"
+  ARGS ${COMMON} --script ${CMAKE_CURRENT_SOURCE_DIR}/music.script --event-log {DIR}/events.jsonl --seconds 31)
