@@ -147,6 +147,11 @@ void GameSelectionScene::onButtonTap(int index) {
     pushScreen(game, SlideFrom::Right);
 }
 
-void GameSelectionScene::close() { popScreen(SlideFrom::Right); }
+void GameSelectionScene::close() {
+    // A game already on its way in (tapped in the same frame) would be popped before it showed.
+    if (busy) return;
+    busy = true;
+    popScreen(SlideFrom::Right);
+}
 
 }  // namespace Game

@@ -163,6 +163,8 @@ void MusicScene::showInstrument(bool skipEntrance) {
 }
 
 void MusicScene::changeInstrument(bool previous) {
+    if (leaving) return;
+    leaving = true;
     const int next = wrapIndex(instrumentIndex + (previous ? -1 : 1));
     handingOverTrack = true;
     engine::Director::getInstance()->replaceScene(engine::SlideInTransition::create(
@@ -259,7 +261,9 @@ void MusicScene::closePopup() {
 }
 
 void MusicScene::close() {
-    handingOverTrack = false;
+    // Once on its way out (taps in the same frame), the screen starts no second transition.
+    if (leaving) return;
+    leaving = true;
     SoundManager::shared()->stopAllEffects();
     popScreen(SlideFrom::Left);
 }

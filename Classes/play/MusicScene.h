@@ -73,7 +73,8 @@ private:
     MusicTouchType touchTarget = MusicTouchType::None;
     unsigned popupSoundId = kNoPopupSound;
     bool popupOpen = false;
-    // Set when the slide away starts: the pop-up then starts no sound.
+    // Set when the screen asks to be replaced or popped, or its slide away starts: it then starts
+    // no other transition, and its pop-up no sound.
     bool leaving = false;
     // Set when the screen of another instrument takes over, which plays the track itself.
     bool handingOverTrack = false;

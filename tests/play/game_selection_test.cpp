@@ -157,6 +157,43 @@ TEST(GameSelectionScene, OnlyOneGameOpensAtATime) {
     }
 }
 
+// The back key in the frame of a tap that opens a game: the game opens, and the corner waits beneath.
+TEST(GameSelectionScene, TheBackKeyWhileAGameOpensIsIgnored) {
+    StageHarness h;
+    OpenedGames opened;
+    GameSelectionScene* corner = openCorner(h);
+    ASSERT_NE(corner, nullptr);
+    const engine::Vec2 key = keyCentre(corner, "key2");
+    h.touchDown(key.x, key.y);
+    h.touchUp(key.x, key.y);
+    h.pressBack();
+    h.step(1.f);
+    ASSERT_NE(h.screen<FakeGame>(), nullptr);
+    EXPECT_EQ(h.sceneStack().size(), 3u);
+
+    h.pressBack();
+    h.step(1.f);
+    EXPECT_EQ(h.screen<GameSelectionScene>(), corner);
+    EXPECT_TRUE(loopPlaying(h, corner));
+    int loops = 0;
+    for (const auto& call : h.audio.callsOf("playEffect")) {
+        loops += call.path == StageHarness::soundFile(kLoop) && h.audio.isEffectPlaying(call.id);
+    }
+    EXPECT_EQ(loops, 1) << "one background loop";
+}
+
+TEST(GameSelectionScene, TwoBackKeysInAFramePopOnce) {
+    StageHarness h;
+    GameSelectionScene* corner = openCorner(h);
+    ASSERT_NE(corner, nullptr);
+    h.pressBack();
+    h.pressBack();
+    h.step(1.f);
+    EXPECT_FALSE(h.director().hasEnded()) << "a second pop would have ended the app";
+    EXPECT_NE(h.screen<playtest::PlainScreen>(), nullptr);
+    EXPECT_EQ(h.sceneStack().size(), 1u);
+}
+
 TEST(GameSelectionScene, TouchesOffAKeyOpenNothing) {
     StageHarness h(kShortWindow);
     OpenedGames opened;

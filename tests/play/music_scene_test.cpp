@@ -315,6 +315,58 @@ TEST(MusicScene, APopupClosedDuringItsEntrancePlaysNoTune) {
     EXPECT_EQ(currentAnimation(music->getScreenSkeleton()), "default");
 }
 
+// Two ways out delivered in one frame start one transition: a second pop would end the app.
+TEST(MusicScene, OnlyTheFirstWayOutInAFrameCounts) {
+    enum class Way { BackKey, HomeButton, NextArrow };
+    struct Case {
+        const char* what;
+        Way first, second;
+        bool nextInstrument;
+    } cases[] = {
+        {"back key twice", Way::BackKey, Way::BackKey, false},
+        {"home button, then back key", Way::HomeButton, Way::BackKey, false},
+        {"next arrow, then back key", Way::NextArrow, Way::BackKey, true},
+        {"back key, then next arrow", Way::BackKey, Way::NextArrow, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        StageHarness h;
+        MusicScene* music = openMusic(h, 2);
+        ASSERT_NE(music, nullptr);
+        for (Way way : {c.first, c.second}) {
+            engine::Vec2 at;
+            std::string why;
+            switch (way) {
+                case Way::BackKey:
+                    h.pressBack();
+                    break;
+                case Way::HomeButton:
+                    for (engine::Node* child : music->getChildren()) {
+                        if (dynamic_cast<Game::IconButton*>(child)) at = windowCentre(child);
+                    }
+                    h.touchDown(at.x, at.y);
+                    h.touchUp(at.x, at.y);
+                    break;
+                case Way::NextArrow:
+                    ASSERT_TRUE(host::slotCentreInWindow(*music->getScreenSkeleton(), "back", at, why)) << why;
+                    h.touchDown(at.x, at.y);
+                    h.touchUp(at.x, at.y);
+                    break;
+            }
+        }
+        h.step(1.f);
+        EXPECT_FALSE(h.director().hasEnded());
+        if (c.nextInstrument) {
+            ASSERT_NE(h.screen<MusicScene>(), nullptr);
+            EXPECT_EQ(h.screen<MusicScene>()->getInstrumentIndex(), 3);
+            EXPECT_EQ(h.sceneStack().size(), 2u);
+        } else {
+            EXPECT_NE(h.screen<playtest::PlainScreen>(), nullptr);
+            EXPECT_EQ(h.sceneStack().size(), 1u);
+        }
+    }
+}
+
 TEST(MusicScene, LeavingStopsEverySoundOfTheScreen) {
     enum class Way { BackKey, HomeButton };
     enum class State { Idle, TunePlaying, TuneEndingDuringTheSlide, PopupOpening };
