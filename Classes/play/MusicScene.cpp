@@ -132,6 +132,8 @@ void MusicScene::onExitTransitionDidStart() {
     leaving = true;
     // The pop-up's automatic close would start the track again once the screen is gone.
     stopAllActions();
+    // The next instrument's screen enters before this one starts to leave and has already
+    // started the track; stopping it here would leave that screen silent.
     if (!handingOverTrack) SoundManager::shared()->stopTrack();
 }
 
