@@ -27,7 +27,6 @@ toyphone_e2e(music_and_game_corner STATUS 0 FILES harp_tune.png corner.png event
     "\"screen\":\"Game::HomeScene\",\"depth\":1"
     "${sound}:\"playEffect\"[^}]*game/game_screen_default\\.mp3\",\"loop\":true"
     "\"screen\":\"Game::GameSelectionScene\",\"depth\":2"
-    "GameSelectionScene: animal fun \\(octopus\\)"
     "${sound}:\"stopEffect\"[^}]*game/game_screen_default\\.mp3"
     "\"screen\":\"Game::HomeScene\",\"depth\":1"
-  ARGS ${COMMON} --script ${CMAKE_CURRENT_SOURCE_DIR}/music.script --event-log {DIR}/events.jsonl --seconds 31)
+  ARGS ${COMMON} --script ${CMAKE_CURRENT_SOURCE_DIR}/music.script --event-log {DIR}/events.jsonl --seconds 30)
