@@ -124,14 +124,15 @@ void MusicScene::listenForTouches() {
 
 void MusicScene::onEnter() {
     BaseLayer::onEnter();
+    // Also when a screen that covered this one is popped again.
+    leaving = false;
     SoundManager::shared()->playTrackByName(kTrack, true);
 }
 
 void MusicScene::onExitTransitionDidStart() {
     BaseLayer::onExitTransitionDidStart();
     leaving = true;
-    // The pop-up's automatic close would start the track again once the screen is gone.
-    stopAllActions();
+    dismissPopup();
     // The next instrument's screen enters before this one starts to leave and has already
     // started the track; stopping it here would leave that screen silent.
     if (!handingOverTrack) SoundManager::shared()->stopTrack();
@@ -231,8 +232,6 @@ void MusicScene::openPopup() {
 }
 
 void MusicScene::startTune() {
-    // A screen on its way out plays no tune (a pop-up closed earlier replaced this entrance).
-    if (leaving) return;
     std::shared_ptr<SoundManager> sound = SoundManager::shared();
     sound->stopTrack();
     screenSkeleton->setAnimation(0, kPopupDefault, true);
@@ -241,6 +240,17 @@ void MusicScene::startTune() {
     popupSoundId = sound->playEffectByName(kTunePrefix + soundFolder, false);
     runAction(engine::Sequence::create(engine::DelayTime::create(tuneDuration),
                                        engine::CallFunc::create([this] { closePopup(); })));
+}
+
+void MusicScene::dismissPopup() {
+    if (!popupOpen) return;
+    // Its automatic close would still come: over the screen sliding in, or into a later pop-up.
+    stopAllActions();
+    SoundManager::shared()->stopEffect(popupSoundId);
+    for (skeleton::SkeletonNode* node : {screenSkeleton, instrumentSkeleton, musicBar}) {
+        node->setAnimation(0, kDefault, true);
+    }
+    popupOpen = false;
 }
 
 void MusicScene::closePopup() {

@@ -61,6 +61,8 @@ public:
 private:
     void playKey(int number);
     void startTune();
+    // Ends an open pop-up silently, when another screen slides in over this one.
+    void dismissPopup();
     void listenForTouches();
 
     skeleton::SkeletonNode* screenSkeleton = nullptr;
@@ -73,8 +75,8 @@ private:
     MusicTouchType touchTarget = MusicTouchType::None;
     unsigned popupSoundId = kNoPopupSound;
     bool popupOpen = false;
-    // Set when the screen asks to be replaced or popped, or its slide away starts: it then starts
-    // no other transition, and its pop-up no sound.
+    // From a request to be replaced or popped, or the start of a slide away, until the screen
+    // enters again: it then starts no other transition.
     bool leaving = false;
     // Set when the screen of another instrument takes over, which plays the track itself.
     bool handingOverTrack = false;

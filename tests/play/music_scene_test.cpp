@@ -315,6 +315,62 @@ TEST(MusicScene, APopupClosedDuringItsEntrancePlaysNoTune) {
     EXPECT_EQ(currentAnimation(music->getScreenSkeleton()), "default");
 }
 
+// A screen pushed over the music screen (the incoming call does so), then popped again: the screen
+// is back in its resting state and answers keys, the instrument, the arrows and the back key.
+TEST(MusicScene, CoveredAndUncoveredItPlaysOnAsBefore) {
+    for (bool tuneWasPlaying : {false, true}) {
+        SCOPED_TRACE(tuneWasPlaying ? "the tune was playing" : "at rest");
+        StageHarness h;
+        MusicScene* music = openMusic(h, 4);
+        ASSERT_NE(music, nullptr);
+        unsigned tune = 0;
+        if (tuneWasPlaying) {
+            tapInstrument(h, music);
+            h.step(1.f);
+            tune = music->getPopupSoundId();
+            ASSERT_TRUE(h.audio.isEffectPlaying(tune));
+        }
+        engine::Scene* cover = engine::Scene::create();
+        cover->addChild(playtest::PlainScreen::create());
+        Game::pushScreen(cover, Game::SlideFrom::Left);
+        h.step(1.f);
+        ASSERT_NE(h.screen<playtest::PlainScreen>(), nullptr);
+        EXPECT_FALSE(trackPlaying(h));
+        if (tune) {
+            EXPECT_FALSE(h.audio.isEffectPlaying(tune));
+        }
+        h.step(music->getTuneDuration());
+        EXPECT_FALSE(trackPlaying(h)) << "nothing of the music screen plays under the cover";
+
+        Game::popScreen(Game::SlideFrom::Left);
+        h.step(1.f);
+        ASSERT_EQ(h.screen<MusicScene>(), music);
+        EXPECT_TRUE(trackPlaying(h));
+        EXPECT_FALSE(music->isPopupOpen());
+        EXPECT_EQ(currentAnimation(music->getScreenSkeleton()), "default");
+        EXPECT_EQ(currentAnimation(music->getInstrumentSkeleton()), "default");
+        h.audio.clear();
+        ASSERT_TRUE(h.tapBone(*music->getScreenSkeleton(), "key6"));
+        EXPECT_EQ(h.effectsPlayed(), std::vector<std::string>{StageHarness::soundFile(noteName("saxophone", 6))});
+
+        tapInstrument(h, music);
+        h.step(0.6f);
+        EXPECT_TRUE(h.played("music/popup_sounds/saxophone")) << "the tune plays again";
+        h.step(music->getTuneDuration() - 0.5f);
+        EXPECT_TRUE(music->isPopupOpen()) << "for as long as ever";
+        tapInstrument(h, music);
+        h.step(0.6f);
+        ASSERT_TRUE(h.tapSlot(*music->getScreenSkeleton(), "back"));
+        h.step(1.f);
+        ASSERT_NE(h.screen<MusicScene>(), nullptr);
+        EXPECT_EQ(h.screen<MusicScene>()->getInstrumentIndex(), 5);
+        h.pressBack();
+        h.step(1.f);
+        EXPECT_NE(h.screen<playtest::PlainScreen>(), nullptr);
+        EXPECT_EQ(h.sceneStack().size(), 1u);
+    }
+}
+
 // Two ways out delivered in one frame start one transition: a second pop would end the app.
 TEST(MusicScene, OnlyTheFirstWayOutInAFrameCounts) {
     enum class Way { BackKey, HomeButton, NextArrow };
