@@ -31,13 +31,7 @@ namespace Game {
 
 namespace {
 
-// --- Screens and windows opened from here that are not on this branch yet ------------------
-// Each logs one line and does nothing; wiring a screen in replaces its body here.
-
-engine::Scene* notAvailable(const char* what) {
-    engine::log("HomeScene: %s is not available yet", what);
-    return nullptr;
-}
+// --- Screens and windows opened from here ------------------------------------------------
 
 engine::Scene* makeDialerScene() { return DialerScene::createScene(0, ""); }
 engine::Scene* makeMessagesScene() { return MessageScene::createScene(); }
