@@ -115,18 +115,20 @@ TEST_F(HomeTest, ATapOpensOnlyWhenItEndsOnTheIconItBeganOn) {
     const struct {
         const char* from;
         const char* to;
-        const char* opened;  // the screen shown ("Game::" class) or asked for, or null
+        const char* opened;  // the screen shown, or null
     } cases[] = {
         {"calling_icon", "calling_icon", "Game::DialerScene"},
         {"musical_icon", "game_icon", nullptr},
         {"game_icon", "musical_icon", nullptr},
+        {"musical_icon", "musical_icon", "Game::MusicScene"},
+        {"game_icon", "game_icon", "Game::GameSelectionScene"},
         {"sms_icon", "calling_icon", nullptr},
+        {"sms_icon", "sms_icon", "Game::MessageScene"},
         {"cotact_list", "calling_icon", nullptr},
         {"cotact_list", "cotact_list", "Game::ContactsListScene"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.from) + " -> " + c.to);
-        h.clearLog();
         const engine::Vec2 from = slotAt(home, c.from);
         const engine::Vec2 to = slotAt(home, c.to);
         h.touchDown(from.x, from.y);
@@ -134,15 +136,13 @@ TEST_F(HomeTest, ATapOpensOnlyWhenItEndsOnTheIconItBeganOn) {
         h.touchMove(to.x, to.y);
         h.frame();
         h.touchUp(to.x, to.y);
-        h.frame();
-        if (c.opened && std::string(c.opened).rfind("Game::", 0) == 0) {
+        h.step(1.f);
+        if (c.opened) {
             EXPECT_EQ(h.runningScreenName(), c.opened);
-            h.step(1.f);
+            EXPECT_EQ(h.sceneStack().size(), 2u);
             popScreen();
-        } else if (c.opened) {
-            EXPECT_EQ(logCount(std::string("HomeScene: ") + c.opened + " is not available yet"), 1);
         } else {
-            EXPECT_EQ(logCount("is not available yet"), 0);
+            EXPECT_EQ(h.runningScreenName(), "Game::HomeScene");
         }
         EXPECT_EQ(h.sceneStack().size(), 1u);
     }
