@@ -1,52 +1,23 @@
 #pragma once
-// The harness of the two game-corner games: the generated assets on the search
-// path, recorded sound, fresh services and store, and a plain screen at the
-// bottom of the stack for the game to be pushed over and to close onto.
+// The harness of the two game-corner games: the game harness with a plain
+// screen at the bottom of the stack for a game to be pushed over and to close
+// onto, and sound paths read below the asset folder.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "engine/AudioEngine.h"
-#include "engine/FileUtils.h"
 #include "engine/Layer.h"
-#include "engine/RecordingAudioBackend.h"
 #include "engine/Ref.h"
 #include "engine/Scene.h"
-#include "engine/Transition.h"
-#include "engine/UserDefault.h"
-#include "services/Localized.h"
-#include "services/SettingsManager.h"
-#include "services/SoundManager.h"
-#include "services/TextureManager.h"
 #include "shell/ScreenFlow.h"
-#include "shell/ViewSettings.h"
-#include "support/Harness.h"
+#include "support/GameHarness.h"
 
 namespace gamestest {
 
-class GamesHarness : public testsupport::Harness {
+class GamesHarness : public testsupport::GameHarness {
 public:
-    explicit GamesHarness(engine::Size window = engine::Size(800, 1600)) : Harness(window) {
-        engine::FileUtils* files = engine::FileUtils::getInstance();
-        savedPaths_ = files->getSearchPaths();
-        files->setSearchPaths({assetDir() + "/"});
-        files->setWritablePath(writableDir());
-        engine::UserDefault::destroyInstance();
-        releaseServices();
-        engine::AudioEngine::getInstance()->setBackend(&audio);
-        audio.clear();
-        Game::ViewSettings::forgetHeaderHeight();
-    }
-    ~GamesHarness() {
-        director().reset();
-        engine::AutoreleasePool::current().clear();
-        releaseServices();
-        engine::AudioEngine::getInstance()->stopAllEffects();
-        engine::AudioEngine::getInstance()->setBackend(nullptr);
-        engine::UserDefault::destroyInstance();
-        engine::FileUtils::getInstance()->setSearchPaths(savedPaths_);
-    }
+    explicit GamesHarness(engine::Size window = engine::Size(800, 1600)) : GameHarness(window) {}
 
     // Runs a plain scene, pushes `scene` over it as the game corner does, and lets the slide end.
     void pushOverBase(engine::Scene* scene) {
@@ -79,17 +50,7 @@ public:
     // "sound/" + name + ".mp3", the file a sound name plays.
     static std::string soundFile(const std::string& name) { return "sound/" + name + ".mp3"; }
 
-    engine::RecordingAudioBackend audio;
     engine::Scene* base = nullptr;
-
-private:
-    static void releaseServices() {
-        Game::SoundManager::releaseShared();
-        Game::TextureManager::releaseShared();
-        Game::SettingsManager::releaseShared();
-        vx::localized::releaseShared();
-    }
-    std::vector<std::string> savedPaths_;
 };
 
 // The screen layer of type T in the running scene (the incoming one during a slide).

@@ -9,6 +9,7 @@
 #include "GamesHarness.h"
 #include "engine/EventDispatcher.h"
 #include "engine/EventListener.h"
+#include "engine/FileUtils.h"
 #include "engine/Sprite.h"
 #include "play/BlastGameScene.h"
 #include "skeleton/Animation.h"
@@ -432,7 +433,7 @@ TEST(BlastGame, ElementsThatCannotLoadAreNotAdded) {
     EXPECT_EQ(Game::BlastElementsFactory::create(static_cast<Game::BlastElementType>(7)), nullptr);
     EXPECT_TRUE(h.logContains("BlastElementsFactory"));
     // No skeletons on the search path: every spawn fails and adds nothing.
-    engine::FileUtils::getInstance()->setSearchPaths({h.writableDir()});
+    engine::FileUtils::getInstance()->setDefaultResourceRootPath(h.writableDir());
     h.step(3.f);
     EXPECT_EQ(game->getElementsLayer()->getChildrenCount(), 0u);
     EXPECT_TRUE(h.logContains("BaseElement: no skeleton balloon_"));
