@@ -52,8 +52,10 @@ engine::Vec2 onAnimal(AnimalFunScene* scene) {
     return engine::Vec2(box.getMidX(), box.getMinY() + box.size.height * 0.12f);
 }
 
+// Until the reaction is over and the idle pose is on again.
 void waitIdle(GamesHarness& h, AnimalFunScene* scene) {
     for (int i = 0; i < 600 && scene->isBusy(); ++i) h.frame();
+    h.frames(2);
 }
 
 void drag(GamesHarness& h, engine::Vec2 from, engine::Vec2 to) {
@@ -201,36 +203,53 @@ TEST(AnimalFun, SwipeStartsAsSoonAsTheFingerPassesTheThreshold) {
     EXPECT_EQ(scene->getNextReaction(), 0);
 }
 
-TEST(AnimalFun, TouchesOutsideTheAnimalOrDuringAReactionAreIgnored) {
+// The tap area is the animal's box: just inside each corner reacts, outside each side does not,
+// nor does a touch that begins outside and ends on the animal.
+TEST(AnimalFun, EveryAnimalAnswersTapsInsideItsBoxOnly) {
+    for (const AnimalCase& c : kAnimals) {
+        SCOPED_TRACE(c.name);
+        GamesHarness h;
+        AnimalFunScene* scene = openAnimal(h, c.animal);
+        const engine::Rect box = animalBox(scene);
+        h.audio.clear();
+        // Beyond what the idle sway adds to the box.
+        const float m = 40;
+        for (const engine::Vec2 at :
+             {engine::Vec2(box.getMinX() - m, box.getMidY()), engine::Vec2(box.getMaxX() + m, box.getMidY()),
+              engine::Vec2(box.getMidX(), box.getMinY() - m), engine::Vec2(box.getMidX(), box.getMaxY() + m)}) {
+            h.tap(at.x, at.y);
+        }
+        drag(h, engine::Vec2(box.getMinX() - m, box.getMinY() + 30), onAnimal(scene));
+        EXPECT_EQ(playing(scene), "default");
+        EXPECT_TRUE(h.effectsPlayed().empty());
+
+        for (int corner = 0; corner < 4; ++corner) {
+            const engine::Rect now = animalBox(scene);  // the box of the pose the touch meets
+            const float x = corner % 2 ? now.getMaxX() - 2 : now.getMinX() + 2;
+            const float y = corner / 2 ? now.getMaxY() - 2 : now.getMinY() + 2;
+            h.tap(x, y);
+            EXPECT_TRUE(scene->isBusy()) << "corner " << corner;
+            waitIdle(h, scene);
+        }
+    }
+}
+
+TEST(AnimalFun, TouchesDuringAReactionAreIgnored) {
     GamesHarness h;
     AnimalFunScene* scene = openAnimal(h, Game::Giraffe);
-    const engine::Rect box = animalBox(scene);
-    h.audio.clear();
-    // Outside each side of the box (beyond what the idle sway adds to it); and one that begins
-    // outside and ends on the animal.
-    const float m = 40;
-    for (const engine::Vec2 at : {engine::Vec2(box.getMinX() - m, box.getMidY()), engine::Vec2(box.getMaxX() + m, box.getMidY()),
-                                  engine::Vec2(box.getMidX(), box.getMinY() - m), engine::Vec2(box.getMidX(), box.getMaxY() + m)}) {
-        h.tap(at.x, at.y);
-    }
-    drag(h, engine::Vec2(box.getMinX() - m, box.getMinY() + 30), onAnimal(scene));
-    EXPECT_EQ(playing(scene), "default");
-    EXPECT_TRUE(h.effectsPlayed().empty());
-
-    // Inside, near a corner of the box: a reaction.
-    const engine::Rect now = animalBox(scene);
-    h.tap(now.getMinX() + 3, now.getMinY() + 3);
+    const engine::Vec2 at = onAnimal(scene);
+    h.tap(at.x, at.y);
     ASSERT_TRUE(scene->isBusy());
     const std::string first = playing(scene);
     const int next = scene->getNextReaction();
     h.step(0.2f);
-    const engine::Vec2 at = onAnimal(scene);
+    h.audio.clear();
     h.tap(at.x, at.y);
     drag(h, at, at + engine::Vec2(200, 0));
     h.tap(400, 800);  // where the hidden play button is
     EXPECT_EQ(playing(scene), first);
     EXPECT_EQ(scene->getNextReaction(), next);
-    EXPECT_EQ(h.effectsPlayed().size(), 1u);
+    EXPECT_TRUE(h.effectsPlayed().empty());
 }
 
 TEST(AnimalFun, PlayButtonPlaysTheNextReaction) {
