@@ -17,13 +17,14 @@ namespace Game {
 
 namespace {
 
-const std::vector<std::string> kBalloonSkeletons = {"balloon_blue",   "balloon_green",  "balloon_orange",
-                                                    "balloon_pink",   "balloon_purple", "balloon_yellow",
+const std::vector<std::string> kBalloonSkeletons = {"balloon_blue", "balloon_green", "balloon_orange",
+                                                    "balloon_pink", "balloon_purple", "balloon_yellow",
                                                     "balloon_red"};
 const std::vector<std::string> kBubbleSkeletons = {"bubble_animal1", "bubble_animal2", "bubble_animal3"};
-const std::vector<std::string> kBubbleAnimals = {"cat",  "cow",     "dog",    "elephant", "frog",
-                                                 "peacock", "kangaroo", "lion", "monkey",   "owl",
-                                                 "parrot",  "rabbit",   "rooster", "tiger", "zebra"};
+// A bubble's animal: its picture "textures/animal_images/<name>.webp", its sound "animal_sound/<name>".
+const std::vector<std::string> kBubbleAnimals = {"cat", "cow", "dog", "elephant", "frog",
+                                                 "peacock", "kangaroo", "lion", "monkey", "owl",
+                                                 "parrot", "rabbit", "rooster", "tiger", "zebra"};
 
 // Design units, multiplied by the GUI scale.
 constexpr float kSideMargin = 180.f;
