@@ -9,6 +9,8 @@
 #include "engine/EventListener.h"
 #include "engine/Log.h"
 #include "engine/Touch.h"
+#include "play/AnimalFunScene.h"
+#include "play/BlastGameScene.h"
 #include "services/SoundManager.h"
 #include "shell/ScreenFlow.h"
 
@@ -36,16 +38,10 @@ const std::vector<std::string>& keyBones() {
 enum GameKind : int { BalloonGame = 0, BubbleGame = 1, AnimalFun = 2 };
 
 // Where the balloon and bubble game is opened.
-engine::Scene* openBlastGame(int kind) {
-    engine::log("GameSelectionScene: the balloon and bubble game (%d) is not in this build", kind);
-    return nullptr;
-}
+engine::Scene* openBlastGame(int kind) { return BlastGameScene::createScene(static_cast<BlastElementType>(kind)); }
 
 // Where animal fun is opened.
-engine::Scene* openAnimalFun(AnimalType animal) {
-    engine::log("GameSelectionScene: animal fun (%s) is not in this build", getAnimalSpineName(animal).c_str());
-    return nullptr;
-}
+engine::Scene* openAnimalFun(AnimalType animal) { return AnimalFunScene::createScene(animal); }
 
 GameSelectionScene::GameOpeners& openers() {
     static GameSelectionScene::GameOpeners current{openBlastGame, openAnimalFun};

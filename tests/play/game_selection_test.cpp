@@ -245,22 +245,21 @@ TEST(GameSelectionScene, LeavingPopsBackAndStopsTheLoop) {
     }
 }
 
-// Until the games are part of the build, their keys say so in the log and open nothing.
-TEST(GameSelectionScene, AGameNotInTheBuildOpensNothing) {
+// A key whose game cannot be made opens nothing and leaves the corner ready for the next key.
+TEST(GameSelectionScene, AGameThatCannotBeMadeOpensNothing) {
     StageHarness h;
+    GameSelectionScene::setGameOpeners({[](int) -> engine::Scene* { return nullptr; },
+                                        [](Game::AnimalType) -> engine::Scene* { return nullptr; }});
     GameSelectionScene* corner = openCorner(h);
     ASSERT_NE(corner, nullptr);
     for (const char* bone : {"key1", "key0"}) {
-        h.clearLog();
         ASSERT_TRUE(h.tapBone(*corner->getScreenSkeleton(), bone));
         h.step(1.f);
         EXPECT_EQ(h.screen<GameSelectionScene>(), corner);
         EXPECT_FALSE(corner->isBusy());
-        int lines = 0;
-        for (const std::string& line : h.logLines()) lines += line.rfind("GameSelectionScene: ", 0) == 0;
-        EXPECT_EQ(lines, 1);
+        EXPECT_EQ(h.sceneStack().size(), 2u);
     }
-    EXPECT_TRUE(h.logContains("octopus"));
+    GameSelectionScene::setGameOpeners({});
 }
 
 }  // namespace
