@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "GameStartup.h"
+#include "ProcessClock.h"
 #include "SceneProbe.h"
 #include "SkeletonDump.h"
 #include "SkeletonFiles.h"
@@ -24,6 +25,7 @@
 #include "engine/Ref.h"
 #include "engine/SilentAudioBackend.h"
 #include "engine/Trace.h"
+#include "engine/UserDefault.h"
 #include "jni/JavaHost.h"
 #include "services/DownloadManager.h"
 #include "shell/BuildSettings.h"
@@ -208,7 +210,10 @@ int HostRun::loop() {
         firstFrame = false;
         director->mainLoop(float(dt));
         gameTime_ += dt;
-        if (eventLog_) eventLog_->setGameTime(gameTime_);
+        if (eventLog_) {
+            eventLog_->setGameTime(gameTime_);
+            noteFirstFrame();
+        }
         // Between frames, so that every command sees the scene of the frame just drawn.
         if (packDownload_) packDownload_->beforeFrame();
         if (script_) {
@@ -228,13 +233,28 @@ int HostRun::loop() {
     return 0;
 }
 
+void HostRun::noteFirstFrame() {
+    engine::Director* director = engine::Director::getInstance();
+    if (!director->isAnimating() || director->hasEnded()) return;
+    engine::Scene* shown = shownScene();
+    if (!shown || shown == lastShown_.get()) return;
+    lastShown_ = shown;
+    char ms[32];
+    std::snprintf(ms, sizeof ms, "%.1f", msSinceProcessStart());
+    eventLog_->write("first-frame", "{\"screen\":" + engine::Trace::quote(runningScreenClass()) + ",\"ms\":" + ms + "}");
+}
+
 void HostRun::tearDown() {
     script_.reset();
     packDownload_.reset();
+    lastShown_.reset();
     engine::Director* director = engine::Director::getInstance();
+    // The app ends as the director does: every scene exits (screens stop their sounds), and the
+    // store keeps what was set.
     director->reset();
     // Its asset managers' workers stop while the engine they report to is still there.
     Game::DownloadManager::releaseShared();
+    if (app_) engine::UserDefault::destroyInstance();
     director->setRenderer(nullptr);
     director->setOpenGLView(nullptr);
     engine::GLView::setFactory(nullptr);

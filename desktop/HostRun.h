@@ -14,6 +14,8 @@
 #include "ScriptRunner.h"
 #include "engine/Application.h"
 #include "engine/AudioBackend.h"
+#include "engine/Ref.h"
+#include "engine/Scene.h"
 
 namespace engine {
 class GLView;
@@ -55,6 +57,8 @@ private:
     void setUpAudio();
     int dump();
     int loop();
+    // A "first-frame" event when the frame just drawn is the first of a new scene.
+    void noteFirstFrame();
     void tearDown();
 
     HostOptions options_;
@@ -73,6 +77,7 @@ private:
     // The renderer still drawing: a window's goes when the game ends the window.
     engine::SdlRenderer* liveRenderer() const;
     std::unique_ptr<engine::Application> app_;
+    engine::RefPtr<engine::Scene> lastShown_;  // kept, so a new scene at a freed one's address still counts
     double gameTime_ = 0.0;
     bool scriptScreenshots_ = false;
     bool sdlStarted_ = false;
