@@ -128,6 +128,9 @@ const IconGroup* findGroup(HomeTouchType type) {
     return nullptr;
 }
 
+// The skeletons the screen is built from.
+const char* const kSkeletonFiles[] = {"bg", "home_screen", "bird"};
+
 constexpr float kIdleSeconds = 180.f;
 constexpr float kChargerSeconds = 600.f;
 const char* const kChargerKey = "chargerKey";
@@ -177,6 +180,12 @@ engine::Scene* HomeScene::createScene(bool firstEntry) {
 }
 
 HomeScene* HomeScene::create(bool firstEntry) { return createScreen<HomeScene>(firstEntry); }
+
+std::vector<std::string> HomeScene::atlasFiles() {
+    std::vector<std::string> atlases;
+    for (const char* name : kSkeletonFiles) atlases.push_back(std::string("animations/") + name + ".atlas");
+    return atlases;
+}
 
 HomeScene::HomeScene() {
     IdleActionDispatcher::shared()->addListener(this, kIdleSeconds);

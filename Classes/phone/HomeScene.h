@@ -4,6 +4,9 @@
 // drives the timed interruptions (a missed call on some launches, an incoming
 // call after three idle minutes, the charger every ten minutes), the
 // grown-up buttons behind a 3-second press and the exit through the back key.
+#include <string>
+#include <vector>
+
 #include "services/DownloadManager.h"
 #include "services/IdleActionDispatcher.h"
 #include "shell/BaseLayer.h"
@@ -29,6 +32,8 @@ public:
     // A scene holding a new home screen; `firstEntry` is true for the one the splash opens.
     static engine::Scene* createScene(bool firstEntry);
     static HomeScene* create(bool firstEntry);
+    // The atlases of the screen's skeletons, for decoding their pages ahead (the splash does).
+    static std::vector<std::string> atlasFiles();
 
     HomeScene();
     ~HomeScene() override;

@@ -9,6 +9,7 @@
 #include "shell/Model.h"
 #include "shell/ScreenFlow.h"
 #include "shell/SkeletonLoading.h"
+#include "shell/TexturePreloader.h"
 #include "shell/ViewSettings.h"
 #include "skeleton/SkeletonNode.h"
 
@@ -30,6 +31,10 @@ SplashScene* SplashScene::create() {
     return splash;
 }
 
+SplashScene::~SplashScene() {
+    if (preloader) preloader->release();
+}
+
 bool SplashScene::init() {
     if (!engine::Layer::init()) return false;
     const float g = ViewSettings::getGuiScale();
@@ -40,6 +45,9 @@ bool SplashScene::init() {
     splashSkeleton->setSkin(kSkin);
 
     Model::init();
+    // The hand-over then only builds the home screen; its pictures are decoded by now.
+    preloader = TexturePreloader::create(HomeScene::atlasFiles(), {});
+    if (preloader) preloader->retain();
 
     skeleton::TrackEntry* entry = splashSkeleton->setAnimation(0, kAnimation, false);
     SoundManager::shared()->playEffectByName(kSound, false);

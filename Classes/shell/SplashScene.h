@@ -10,9 +10,12 @@ class SkeletonNode;
 
 namespace Game {
 
+class TexturePreloader;
+
 class SplashScene : public engine::Layer {
 public:
     static SplashScene* create();
+    ~SplashScene() override;
     bool init() override;
 
     // The hand-over at the end of the animation: sounds stop, the home screen replaces the
@@ -20,9 +23,12 @@ public:
     void onAnimationComplete();
 
     skeleton::SkeletonNode* getSkeleton() const { return splashSkeleton; }
+    // Decodes the home screen's textures while the splash plays.
+    TexturePreloader* getPreloader() const { return preloader; }
 
 private:
     skeleton::SkeletonNode* splashSkeleton = nullptr;
+    TexturePreloader* preloader = nullptr;  // retained
 };
 
 }  // namespace Game

@@ -1,0 +1,195 @@
+// The two start-up figures, on the generated assets at the host's default
+// window of 450 x 900 with the software renderer and the mixer on SDL's dummy
+// audio driver (as the headless host runs):
+// - BM_ProcessStartToSplashFirstFrame: the real executable is started and its
+//   event log read; the time is the "first-frame" of the splash, measured from
+//   the process's start (the JVM is started when the jar is there, as in a run).
+// - BM_SplashCompleteToHomeFirstFrame: in this process, the splash's hand-over
+//   (sounds stopped, the home screen built) and the frame that first draws the
+//   home screen, with sounds decoded afresh each time and the textures that the
+//   splash decodes ahead while it plays.
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <chrono>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <SDL.h>
+
+#include "backend/SdlMixerAudioBackend.h"
+#include "backend/SdlRenderer.h"
+#include "engine/AudioEngine.h"
+#include "engine/Director.h"
+#include "engine/FileUtils.h"
+#include "engine/GLView.h"
+#include "engine/Ref.h"
+#include "engine/Scene.h"
+#include "engine/TextureCache.h"
+#include "engine/TypeName.h"
+#include "engine/UserDefault.h"
+#include "services/IdleActionDispatcher.h"
+#include "services/SettingsManager.h"
+#include "services/SoundManager.h"
+#include "services/TextureManager.h"
+#include "shell/SplashScene.h"
+#include "shell/TexturePreloader.h"
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace engine;
+
+std::string assetDir() {
+    if (const char* env = std::getenv("TOYPHONE_ASSET_DIR")) return env;
+    return TOYPHONE_ASSET_DIR;
+}
+
+bool haveAssets(benchmark::State& state) {
+    if (fs::is_regular_file(assetDir() + "/animations/splash_screen.json")) return true;
+    state.SkipWithError(("no generated assets in " + assetDir()).c_str());
+    return false;
+}
+
+fs::path freshDir(const std::string& name) {
+    const fs::path dir = fs::temp_directory_path() / ("toyphone-bench-" + name + "-" + std::to_string(getpid()));
+    std::error_code ignored;
+    fs::remove_all(dir, ignored);
+    fs::create_directories(dir);
+    return dir;
+}
+
+// The "ms" of the splash's first-frame line of an event log; negative without one.
+double splashFirstFrameMs(const fs::path& eventLog) {
+    std::ifstream in(eventLog);
+    const std::string marker = "\"kind\":\"first-frame\",\"screen\":\"Game::SplashScene\",\"ms\":";
+    for (std::string line; std::getline(in, line);) {
+        const std::size_t at = line.find(marker);
+        if (at != std::string::npos) return std::atof(line.c_str() + at + marker.size());
+    }
+    return -1.0;
+}
+
+#ifdef TOYPHONE_HOST_PATH
+void BM_ProcessStartToSplashFirstFrame(benchmark::State& state) {
+    if (!haveAssets(state)) return;
+    const fs::path dir = freshDir("launch");
+    const std::string events = (dir / "events.jsonl").string();
+    const std::string data = (dir / "data").string();
+    const std::string assets = assetDir();
+    std::vector<std::string> args = {TOYPHONE_HOST_PATH, "--headless", "--assets", assets, "--data-dir", data,
+                                     "--seconds", "0.02", "--event-log", events};
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t quiet;
+    posix_spawn_file_actions_init(&quiet);
+    posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&quiet, 2, "/dev/null", O_WRONLY, 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+
+    for (auto _ : state) {
+        pid_t pid = 0;
+        int status = 0;
+        if (posix_spawn(&pid, argv[0], &quiet, nullptr, argv.data(), environ) != 0 || waitpid(pid, &status, 0) != pid ||
+            !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+            state.SkipWithError("the host did not run");
+            break;
+        }
+        const double ms = splashFirstFrameMs(events);
+        if (ms < 0) {
+            state.SkipWithError("no first-frame of the splash in the event log");
+            break;
+        }
+        state.SetIterationTime(ms / 1000.0);
+    }
+    posix_spawn_file_actions_destroy(&quiet);
+    std::error_code ignored;
+    fs::remove_all(dir, ignored);
+}
+BENCHMARK(BM_ProcessStartToSplashFirstFrame)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);
+#endif
+
+// Decoded again for every hand-over, as at a real launch.
+const char* const kHandOverSounds[] = {"sound/home/home_screen_loading.mp3", "sound/home/home_screen_default.mp3",
+                                       "sound/splash/splash_screen.mp3"};
+
+void BM_SplashCompleteToHomeFirstFrame(benchmark::State& state) {
+    if (!haveAssets(state)) return;
+    const fs::path dir = freshDir("handover");
+    FileUtils* files = FileUtils::getInstance();
+    const std::string savedRoot = files->getDefaultResourceRootPath();
+    files->setDefaultResourceRootPath(assetDir());
+    files->setWritablePath(dir.string() + "/");
+
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    SDL_Init(0);
+    std::unique_ptr<AudioBackend> audio = SdlMixerAudioBackend::open(32);
+    AudioEngine::getInstance()->setBackend(audio.get());
+    auto renderer = SdlRenderer::createSoftware(450, 900);
+    Director* d = Director::getInstance();
+    d->reset();
+    GLView* view = HeadlessGLView::create(Size(450, 900));
+    view->retain();
+    d->setOpenGLView(view);
+    d->setRenderer(renderer.get());
+
+    for (auto _ : state) {
+        state.PauseTiming();
+        d->reset();
+        AutoreleasePool::current().clear();
+        TextureCache::getInstance()->removeAllTextures();
+        for (const char* sound : kHandOverSounds) AudioEngine::getInstance()->unloadEffect(sound);
+        Scene* scene = Scene::create();
+        auto* splash = Game::SplashScene::create();
+        scene->addChild(splash);
+        d->runWithScene(scene);
+        d->mainLoop(1.f / 60.f);
+        // The splash plays for seconds: its decoding ahead of the home screen is over by its end.
+        for (int i = 0; i < 2000 && !splash->getPreloader()->isDone(); ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            d->mainLoop(1.f / 60.f);
+        }
+        state.ResumeTiming();
+
+        splash->onAnimationComplete();
+        d->mainLoop(1.f / 60.f);
+
+        state.PauseTiming();
+        const auto& kids = d->getRunningScene()->getChildren();
+        if (kids.size() < 2 || typeNameOf(*kids[1]) != "Game::HomeScene") {
+            state.SkipWithError("the home screen did not come");
+            break;
+        }
+        state.ResumeTiming();
+    }
+
+    d->reset();
+    d->setRenderer(nullptr);
+    d->setOpenGLView(nullptr);
+    view->release();
+    AutoreleasePool::current().clear();
+    Game::SoundManager::releaseShared();
+    Game::TextureManager::releaseShared();
+    Game::IdleActionDispatcher::releaseShared();
+    Game::SettingsManager::releaseShared();
+    AudioEngine::getInstance()->setBackend(nullptr);
+    audio.reset();
+    UserDefault::destroyInstance();
+    files->setDefaultResourceRootPath(savedRoot);
+    std::error_code ignored;
+    fs::remove_all(dir, ignored);
+}
+// Wall time: drawing uses several threads.
+BENCHMARK(BM_SplashCompleteToHomeFirstFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
