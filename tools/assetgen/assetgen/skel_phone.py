@@ -145,39 +145,42 @@ def bg():
 # --- home -------------------------------------------------------------------
 
 HOME_GROUPS = [  # slot prefix, bone, emoji, colour, position on the phone
-    ("calling_icon", "dialer_button", "\U0001F4DE", "#35c25a", -120, 240),
-    ("sms_icon", "message_button", "\U0001F4AC", "#3a8de0", 120, 240),
-    ("game_icon", "game_button", "\U0001F3AE", "#ff8a1f", -120, 10),
-    ("musical_icon", "music_button", "\U0001F3B5", "#9b59d0", 120, 10),
-    ("cotact_list", "cotact_button", "\U0001F465", "#ff5a7a", 0, -220),
+    ("calling_icon", "dialer_button", "\U0001F4DE", "#35c25a", -100, 196),
+    ("sms_icon", "message_button", "\U0001F4AC", "#3a8de0", 100, 196),
+    ("game_icon", "game_button", "\U0001F3AE", "#ff8a1f", -100, 8),
+    ("musical_icon", "music_button", "\U0001F3B5", "#9b59d0", 100, 8),
+    ("cotact_list", "cotact_button", "\U0001F465", "#ff5a7a", 0, -180),
 ]
+# The phone and the boy's face stay inside the middle of the canvas (design y 280 to 1250), the part
+# that a 3:4 tablet still shows below the header when the canvas is cut at top and bottom.
 
 
 def home_screen():
     sk = Skeleton("home_screen")
     sk.skin("boy")
-    sk.bone("boy", "root", 400, 1030)
-    c = art.Canvas(460, 360)
-    c.rect((0, 0, 460, 420), "#3a7bd5", radius=150)
+    sk.bone("boy", "root", 400, 970)
+    c = art.Canvas(390, 300)
+    c.rect((0, 0, 390, 350), "#3a7bd5", radius=125)
     part(sk, "torso", c.done(), bone="boy", skin="boy")
-    part(sk, "boy_head", E("\U0001F466", 330), 0, 270, parent="boy", skin="boy")
+    part(sk, "boy_head", E("\U0001F466", 270), 0, 150, parent="boy", skin="boy")
     sk.bone("phone", "root", 400, 640)
-    c = art.Canvas(540, 880)
-    c.rect((0, 0, 540, 880), "#2b2f3a", radius=70).rect((24, 70, 516, 810), "#eaf6ff", radius=30)
-    c.rect((220, 26, 320, 42), "#555b6a", radius=8).circle(270, 846, 20, "#555b6a")
+    c = art.Canvas(444, 720)
+    c.rect((0, 0, 444, 720), "#2b2f3a", radius=58).rect((20, 58, 424, 664), "#eaf6ff", radius=25)
+    c.rect((180, 21, 264, 35), "#555b6a", radius=7).circle(222, 693, 16, "#555b6a")
     rounded_panel(sk, "phone_body", c.done(), bone="phone")
     for prefix, bone, ch, col, x, y in HOME_GROUPS:
         sk.bone(bone, "phone", x, y)
-        part(sk, prefix + "4", glow(220, col, 140), bone=bone)
-        c = art.Canvas(190, 190)
-        c.circle(95, 95, 90, col, outline="#ffffff", width=8)
+        part(sk, prefix + "4", glow(180, col, 140), bone=bone)
+        c = art.Canvas(156, 156)
+        c.circle(78, 78, 74, col, outline="#ffffff", width=7)
         part(sk, prefix, c.done(), bone=bone)
-        part(sk, prefix + "2", E(ch, 120), 0, 0, parent=bone)
-        c = art.Canvas(90, 50)
-        c.ellipse((0, 0, 90, 50), (255, 255, 255, 110))
-        part(sk, prefix + "3", c.done(), -30, 50, bone=bone)
-    part(sk, "hand_l", E("\U0001F91A", 140), -265, -30, parent="phone", skin="boy")
-    part(sk, "hand_r", E("\U0001F91A", 140, flip=True), 265, -30, parent="phone", skin="boy")
+        part(sk, prefix + "2", E(ch, 100), 0, 0, parent=bone)
+        # The shine is one of the icon's hit-tested pictures: finger-sized, though flat.
+        c = art.Canvas(80, 50)
+        c.ellipse((0, 0, 80, 50), (255, 255, 255, 110))
+        part(sk, prefix + "3", c.done(), -25, 40, bone=bone)
+    part(sk, "hand_l", E("\U0001F91A", 120), -218, -25, parent="phone", skin="boy")
+    part(sk, "hand_r", E("\U0001F91A", 120, flip=True), 218, -25, parent="phone", skin="boy")
 
     a = sk.animation("boy_entry")
     mo.slide_in(a, "phone", 0, -1300, 0.0, 0.55)
