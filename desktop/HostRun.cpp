@@ -28,7 +28,10 @@
 #include "engine/UserDefault.h"
 #include "jni/JavaHost.h"
 #include "services/DownloadManager.h"
+#include "services/Localized.h"
+#include "services/SettingsManager.h"
 #include "shell/BuildSettings.h"
+#include "shell/Model.h"
 #include "skeleton/SkeletonNode.h"
 
 namespace host {
@@ -254,7 +257,14 @@ void HostRun::tearDown() {
     director->reset();
     // Its asset managers' workers stop while the engine they report to is still there.
     Game::DownloadManager::releaseShared();
-    if (app_) engine::UserDefault::destroyInstance();
+    engine::AutoreleasePool::current().clear();
+    if (app_) {
+        // The game's shared services go with it, so a next run in this process starts afresh.
+        Game::Model::release();
+        Game::SettingsManager::releaseShared();
+        vx::localized::releaseShared();
+        engine::UserDefault::destroyInstance();
+    }
     director->setRenderer(nullptr);
     director->setOpenGLView(nullptr);
     engine::GLView::setFactory(nullptr);
