@@ -1,6 +1,5 @@
 #include "phone/HomeScene.h"
 
-#include <new>
 #include <string>
 #include <vector>
 
