@@ -1,13 +1,26 @@
-# Launch to the home screen and out again through the back key.
+# Launch to the home screen, two screens opened from it and closed again, and out through the back key.
+set(HOME_LOOP "[^\"]*/sound/home/home_screen_default.mp3")
 toyphone_e2e(home_screen STATUS 0 FILES events.jsonl
   EVENTS "\"kind\":\"first-frame\",\"screen\":\"Game::SplashScene\",\"ms\":[0-9.]+"
          "\"kind\":\"scene\",\"screen\":\"Game::HomeScene\",\"depth\":1"
          "\"kind\":\"first-frame\",\"screen\":\"Game::HomeScene\""
-         "\"op\":\"playEffect\",\"id\":[0-9]+,\"path\":\"[^\"]*/sound/home/home_screen_default.mp3\",\"loop\":true"
+         "\"op\":\"playEffect\",\"id\":[0-9]+,\"path\":\"${HOME_LOOP}\",\"loop\":true"
          "\"command\":\"tap-slot home_screen calling_icon\""
-         "HomeScene: the dialer is not available yet"
+         "\"op\":\"playEffect\",\"id\":[0-9]+,\"path\":\"[^\"]*/sound/home/button_tap.mp3\""
+         "\"op\":\"stopEffect\",\"id\":[0-9]+,\"path\":\"${HOME_LOOP}\""
+         "\"kind\":\"first-frame\",\"screen\":\"Game::DialerScene\""
          "\"command\":\"back\""
-         "\"op\":\"stopEffect\",\"id\":[0-9]+,\"path\":\"[^\"]*/sound/home/home_screen_default.mp3\""
+         "\"op\":\"playEffect\",\"id\":[0-9]+,\"path\":\"${HOME_LOOP}\",\"loop\":true"
+         "\"kind\":\"first-frame\",\"screen\":\"Game::HomeScene\""
+         "\"command\":\"tap-slot home_screen sms_icon\""
+         "\"op\":\"playEffect\",\"id\":[0-9]+,\"path\":\"[^\"]*/sound/home/button_tap.mp3\""
+         "\"op\":\"stopEffect\",\"id\":[0-9]+,\"path\":\"${HOME_LOOP}\""
+         "\"kind\":\"first-frame\",\"screen\":\"Game::MessageScene\""
+         "\"command\":\"back\""
+         "\"op\":\"playEffect\",\"id\":[0-9]+,\"path\":\"${HOME_LOOP}\",\"loop\":true"
+         "\"kind\":\"first-frame\",\"screen\":\"Game::HomeScene\""
+         "\"command\":\"back\""
+         "\"op\":\"stopEffect\",\"id\":[0-9]+,\"path\":\"${HOME_LOOP}\""
          "HomeScene: the more-apps window is not available yet"
          "\"command\":\"back\""
   ARGS ${COMMON} --script ${CMAKE_CURRENT_SOURCE_DIR}/home_screen.script --event-log {DIR}/events.jsonl)
