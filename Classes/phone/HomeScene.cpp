@@ -46,6 +46,8 @@ engine::Scene* makeContactsScene() {
 }
 
 // Warms up the contact list and the dialer, whose layers are dropped again at the frame's end.
+// Their skeletons, whose pictures are decoded ahead with the home screen's.
+const char* const kWarmUpSkeletons[] = {"contactlist", "dialer_screen"};
 void createThrowAwayLayers() {
     ContactsListScene::create();
     DialerScene::create(0, "");
@@ -183,6 +185,7 @@ HomeScene* HomeScene::create(bool firstEntry) { return createScreen<HomeScene>(f
 std::vector<std::string> HomeScene::atlasFiles() {
     std::vector<std::string> atlases;
     for (const char* name : kSkeletonFiles) atlases.push_back(std::string("animations/") + name + ".atlas");
+    for (const char* name : kWarmUpSkeletons) atlases.push_back(std::string("animations/") + name + ".atlas");
     return atlases;
 }
 

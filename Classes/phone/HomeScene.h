@@ -32,7 +32,8 @@ public:
     // A scene holding a new home screen; `firstEntry` is true for the one the splash opens.
     static engine::Scene* createScene(bool firstEntry);
     static HomeScene* create(bool firstEntry);
-    // The atlases of the screen's skeletons, for decoding their pages ahead (the splash does).
+    // The atlases of the skeletons that building the screen loads, for decoding their pages ahead
+    // (the splash does).
     static std::vector<std::string> atlasFiles();
 
     HomeScene();
