@@ -21,6 +21,7 @@ toyphone_e2e(home_screen STATUS 0 FILES events.jsonl
          "\"kind\":\"first-frame\",\"screen\":\"Game::HomeScene\""
          "\"command\":\"back\""
          "\"op\":\"stopEffect\",\"id\":[0-9]+,\"path\":\"${HOME_LOOP}\""
-         "HomeScene: the more-apps window is not available yet"
+         "SoundManager: stopTrack"
          "\"command\":\"back\""
+         "MoreAppsLayer: closed in exit mode, the app ends"
   ARGS ${COMMON} --script ${CMAKE_CURRENT_SOURCE_DIR}/home_screen.script --event-log {DIR}/events.jsonl)
