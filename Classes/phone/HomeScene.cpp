@@ -209,6 +209,7 @@ bool HomeScene::init(bool firstEntry_) {
     const engine::Size win = engine::Director::getInstance()->getWinSize();
     const float g = ViewSettings::getGuiScale();
 
+    dropUnusedSkeletons();
     engine::TextureCache::getInstance()->removeUnusedTextures();
     SoundManager::shared()->unloadAllEffects();
     createThrowAwayLayers();

@@ -9,9 +9,14 @@ class SkeletonNode;
 
 namespace Game {
 
-// An autoreleased skeleton node of the JSON and atlas files (asset paths) at `scale`.
-// An unreadable JSON file gives a node that draws nothing (the runtime logs why).
+// An autoreleased skeleton node of the JSON and atlas files (asset paths) at `scale`. The files
+// are parsed once; further nodes share the parsed data (see SkeletonCache).
+// An unreadable JSON file gives a node that draws nothing (the runtime logs why, every time).
 skeleton::SkeletonNode* createScrambledSkeleton(const std::string& jsonPath, const std::string& atlasPath,
                                                 float scale);
+
+// Forgets the parsed skeletons no node shows any more; call before dropping unused textures, so
+// their atlas pages can go too.
+void dropUnusedSkeletons();
 
 }  // namespace Game

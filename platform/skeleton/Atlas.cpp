@@ -96,8 +96,13 @@ public:
         if (region_) ok = regionValue(key, value);
         else if (page_) ok = pageValue(key, value);
         else ok = false;
-        if (!ok) engine::log("Atlas: line %d ignored: %s", lineNumber, text.c_str());
+        if (!ok) {
+            engine::log("Atlas: line %d ignored: %s", lineNumber, text.c_str());
+            ++problems;
+        }
     }
+
+    int problems = 0;
 
 private:
     void startPage(const std::string& name) {
@@ -220,9 +225,12 @@ std::shared_ptr<Atlas> Atlas::parse(const std::string& text, const std::string& 
             page->width = page->texture->getPixelsWide();
             page->height = page->texture->getPixelsHigh();
         }
-        if (page->width == 0 || page->height == 0)
+        if (page->width == 0 || page->height == 0) {
             engine::log("Atlas: page %s has no size", page->name.c_str());
+            ++atlas->problems_;
+        }
     }
+    atlas->problems_ += parser.problems;
     for (AtlasRegion& r : atlas->regions_) {
         const float pw = float(r.page->width), ph = float(r.page->height);
         if (pw <= 0.f || ph <= 0.f) continue;

@@ -60,10 +60,13 @@ public:
     const AtlasRegion* findRegion(const std::string& name) const;
     const std::vector<std::unique_ptr<AtlasPage>>& pages() const { return pages_; }
     const std::vector<AtlasRegion>& regions() const { return regions_; }
+    // Lines ignored and pages without a size, each logged by parse.
+    int getProblemCount() const { return problems_; }
 
 private:
     std::vector<std::unique_ptr<AtlasPage>> pages_;
     std::vector<AtlasRegion> regions_;
+    int problems_ = 0;
 };
 
 }  // namespace skeleton

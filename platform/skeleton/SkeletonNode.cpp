@@ -47,19 +47,30 @@ SkeletonNode* SkeletonNode::createWithFile(const std::string& jsonPath, const st
     return engine::createAutoreleased<SkeletonNode>(uint8_t(0), jsonPath, atlasPath, scale);
 }
 
-SkeletonNode* SkeletonNode::createWithData(std::shared_ptr<const SkeletonData> data) {
-    return engine::createAutoreleased<SkeletonNode>(std::move(data));
+SkeletonNode* SkeletonNode::createWithData(std::shared_ptr<const SkeletonData> data, const std::string& jsonPath) {
+    return engine::createAutoreleased<SkeletonNode>(std::move(data), jsonPath);
+}
+
+SkeletonNode::FileLoad SkeletonNode::loadScrambledFile(uint8_t key, const std::string& jsonPath,
+                                                       const std::string& atlasPath, float scale) {
+    std::shared_ptr<const Atlas> atlas = loadAtlas(atlasPath);
+    SkeletonJson json(atlas);
+    json.setScale(scale);
+    FileLoad load;
+    load.data = json.readScrambledFile(jsonPath, key);
+    load.clean = load.data && atlas && json.getProblemCount() == 0 && atlas->getProblemCount() == 0;
+    if (atlas)
+        for (const auto& page : atlas->pages()) load.clean = load.clean && page->texture.get() != nullptr;
+    return load;
 }
 
 bool SkeletonNode::init(uint8_t key, const std::string& jsonPath, const std::string& atlasPath, float scale) {
-    jsonPath_ = jsonPath;
-    SkeletonJson json(loadAtlas(atlasPath));
-    json.setScale(scale);
-    return init(json.readScrambledFile(jsonPath, key));
+    return init(loadScrambledFile(key, jsonPath, atlasPath, scale).data, jsonPath);
 }
 
-bool SkeletonNode::init(std::shared_ptr<const SkeletonData> data) {
+bool SkeletonNode::init(std::shared_ptr<const SkeletonData> data, const std::string& jsonPath) {
     if (!Node::init()) return false;
+    jsonPath_ = jsonPath;
     // Animates on its own once it is part of a running scene, as the game expects.
     scheduleUpdate();
     data_ = std::move(data);

@@ -22,14 +22,25 @@ public:
     static SkeletonNode* createWithScrambledFile(uint8_t key, const std::string& jsonPath, const std::string& atlasPath,
                                                  float scale = 1.f);
     static SkeletonNode* createWithFile(const std::string& jsonPath, const std::string& atlasPath, float scale = 1.f);
-    // Shares already loaded data (several nodes of one skeleton).
-    static SkeletonNode* createWithData(std::shared_ptr<const SkeletonData> data);
+    // Shares already loaded data (several nodes of one skeleton); `jsonPath` is what getJsonPath
+    // reports.
+    static SkeletonNode* createWithData(std::shared_ptr<const SkeletonData> data, const std::string& jsonPath = {});
+
+    // What reading a skeleton's files gave: the data (null when the JSON could not be read) and
+    // whether everything came through without a logged problem (JSON, atlas, atlas lines, pages).
+    struct FileLoad {
+        std::shared_ptr<const SkeletonData> data;
+        bool clean = false;
+    };
+    // Reads the files as createWithScrambledFile does.
+    static FileLoad loadScrambledFile(uint8_t key, const std::string& jsonPath, const std::string& atlasPath,
+                                      float scale);
 
     SkeletonNode();
     ~SkeletonNode() override;
     using engine::Node::init;
     bool init(uint8_t key, const std::string& jsonPath, const std::string& atlasPath, float scale);
-    bool init(std::shared_ptr<const SkeletonData> data);
+    bool init(std::shared_ptr<const SkeletonData> data, const std::string& jsonPath = {});
 
     // False when the skeleton could not be loaded; every call below is then harmless.
     bool isLoaded() const { return skeleton_ != nullptr; }
