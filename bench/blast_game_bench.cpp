@@ -1,6 +1,6 @@
 // What a frame of the balloon and bubble game costs in logic alone (no renderer): with the five
 // elements the game allows on screen, over a long run that includes the frames that spawn, and
-// what making one element costs (its skeleton is read and parsed).
+// what making one element costs (its skeleton parsed once, then shared).
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
