@@ -35,6 +35,8 @@ const char* const kFigure = R"({
   },
   "animations": {
     "wave": {"bones": {"arm": {"rotate": [{"time": 0, "angle": 0}, {"time": 1, "angle": 90}]}}},
+    "steps": {"bones": {"arm": {"rotate": [{"time": 0, "angle": 0}, {"time": 1, "angle": 10},
+        {"time": 2, "angle": 30}, {"time": 3, "angle": 60}, {"time": 4, "angle": 100}]}}},
     "bend": {"ffd": {"default": {"cloth": {"square": [{"time": 0}, {"time": 1, "vertices": [4, 4]}]}}}}
   }
 })";
@@ -197,6 +199,28 @@ TEST_F(SkeletonCacheTest, NodesOfOneDataPoseSkinAndDeformOnTheirOwn) {
     EXPECT_EQ(c->findSlot("body")->getAttachment(), b->findSlot("body")->getAttachment());
     EXPECT_EQ(c->getSkeletonData()->findSkin("small")->getAttachment(0, "square"),
               a->findSlot("body")->getAttachment());
+}
+
+// The shared timelines serve nodes far apart in one animation, frame after frame in turn.
+TEST_F(SkeletonCacheTest, NodesAtDifferentTimesOfOneAnimationEachGetTheirOwnPose) {
+    SkeletonNode* early = make("fig");
+    SkeletonNode* late = make("fig");
+    ASSERT_EQ(early->getSkeletonData(), late->getSkeletonData());
+    ASSERT_NE(early->setAnimation(0, "steps", false), nullptr);
+    ASSERT_NE(late->setAnimation(0, "steps", false), nullptr);
+    late->update(3.f);
+    struct Step {
+        float earlyDt, lateDt, earlyAngle, lateAngle;
+    };
+    const Step steps[] = {
+        {0.5f, 0.5f, 5.f, 80.f}, {1.f, 0.f, 20.f, 80.f}, {0.25f, 0.4f, 25.f, 96.f}, {2.f, 0.f, 90.f, 96.f},
+    };
+    for (const Step& step : steps) {
+        early->update(step.earlyDt);
+        late->update(step.lateDt);
+        EXPECT_NEAR(early->findBone("arm")->rotation, step.earlyAngle, 1e-3f);
+        EXPECT_NEAR(late->findBone("arm")->rotation, step.lateAngle, 1e-3f);
+    }
 }
 
 TEST_F(SkeletonCacheTest, PastTheCapTheOldestUnusedEntryGoesFirstThenTheOldestOfAll) {
