@@ -27,10 +27,6 @@ const char* const kLowLoop = "low_battery/low_battery_default";
 const char* const kChargingLoop = "low_battery/battery_charging";
 const char* const kChargedSound = "low_battery/battery_charged";
 
-skeleton::SkeletonNode* loadSkeleton(const std::string& name, float scale) {
-    return createScrambledSkeleton("animations/" + name + ".json", "animations/" + name + ".atlas", scale);
-}
-
 }  // namespace
 
 ChargerScene* ChargerScene::create() { return createScreen<ChargerScene>(); }
@@ -44,7 +40,7 @@ bool ChargerScene::init() {
     const float g = ViewSettings::getGuiScale();
     placeScreenLayer(this);
 
-    skeleton::SkeletonNode* background = loadSkeleton("bg", g);
+    skeleton::SkeletonNode* background = createNamedSkeleton("bg", g);
     background->setSkin("boy_home");
     addChild(background, kBackgroundZ);
 
@@ -53,7 +49,7 @@ bool ChargerScene::init() {
     runAction(engine::Sequence::create(engine::DelayTime::create(kIndicatorDelay),
                                        engine::CallFunc::create([this] { showIndicator(); })));
 
-    battery = loadSkeleton("low_battery_screen", g);
+    battery = createNamedSkeleton("low_battery_screen", g);
     battery->setSkin("boy");
     battery->setAnimation(0, kLowAnimation, true);
     addChild(battery, kBatteryZ);
@@ -71,7 +67,7 @@ bool ChargerScene::init() {
 }
 
 void ChargerScene::showIndicator() {
-    indicator = loadSkeleton("battery_indicator", ViewSettings::getGuiScale());
+    indicator = createNamedSkeleton("battery_indicator", ViewSettings::getGuiScale());
     addChild(indicator, kBatteryZ);
     indicator->setAnimation(0, kIndicatorEntry, false);
     indicator->addAnimation(0, kIndicatorLoop, true, 0.f);

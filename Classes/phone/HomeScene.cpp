@@ -165,8 +165,7 @@ int32_t launchCount() { return SettingsManager::shared()->getLaunchCount(); }
 
 skeleton::SkeletonNode* addSkeleton(engine::Node* parent, const std::string& name, const char* skin, float scale,
                                     int z) {
-    skeleton::SkeletonNode* node =
-        createScrambledSkeleton("animations/" + name + ".json", "animations/" + name + ".atlas", scale);
+    skeleton::SkeletonNode* node = createNamedSkeleton(name, scale);
     parent->addChild(node, z);
     node->setSkin(skin);
     return node;

@@ -12,6 +12,10 @@ skeleton::SkeletonNode* createScrambledSkeleton(const std::string& jsonPath, con
         SkeletonCache::shared()->get(jsonPath, atlasPath, scale, scrambleKey()), jsonPath);
 }
 
+skeleton::SkeletonNode* createNamedSkeleton(const std::string& name, float scale) {
+    return createScrambledSkeleton("animations/" + name + ".json", "animations/" + name + ".atlas", scale);
+}
+
 void dropUnusedSkeletons() { SkeletonCache::shared()->dropUnused(); }
 
 }  // namespace Game

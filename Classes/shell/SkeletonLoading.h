@@ -14,6 +14,8 @@ namespace Game {
 // An unreadable JSON file gives a node that draws nothing (the runtime logs why, every time).
 skeleton::SkeletonNode* createScrambledSkeleton(const std::string& jsonPath, const std::string& atlasPath,
                                                 float scale);
+// The same for the pair "animations/" + name + ".json" / ".atlas", as most screens store them.
+skeleton::SkeletonNode* createNamedSkeleton(const std::string& name, float scale);
 
 // Forgets the parsed skeletons no node shows any more; call before dropping unused textures, so
 // their atlas pages can go too.
