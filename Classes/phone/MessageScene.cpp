@@ -56,10 +56,6 @@ const char* const kScreenSound = "message/message_screen_default";
 const char* const kSlidingSound = "message/key_pad_sliding";
 const char* const kKeyTapSound = "message/key_tap";
 
-skeleton::SkeletonNode* loadSkeleton(const std::string& name, float scale) {
-    return createScrambledSkeleton("animations/" + name + ".json", "animations/" + name + ".atlas", scale);
-}
-
 int randomBelow(int n) { return static_cast<int>(lrand48() % n); }
 
 bool validMessage(int page, int index) {
@@ -89,22 +85,22 @@ bool MessageScene::init() {
     const float g = ViewSettings::getGuiScale();
     placeScreenLayer(this);
 
-    skeleton::SkeletonNode* background = loadSkeleton("bg", g);
+    skeleton::SkeletonNode* background = createNamedSkeleton("bg", g);
     background->setSkin("boy_home");
     addChild(background, kChatZ);
 
-    chat = loadSkeleton("chat_screen", g);
+    chat = createNamedSkeleton("chat_screen", g);
     chat->setSkin("boy");
     addChild(chat, kChatZ);
     cleanChatSlots();
 
     showMessage(-1, -1, false);
 
-    skeleton::SkeletonNode* frame = loadSkeleton("chat_screen_bg", g);
+    skeleton::SkeletonNode* frame = createNamedSkeleton("chat_screen_bg", g);
     frame->setSkin("boy");
     addChild(frame, kFrameZ);
 
-    keypad = loadSkeleton("message_keypad", g);
+    keypad = createNamedSkeleton("message_keypad", g);
     addChild(keypad, kKeypadZ);
     keypad->setAnimation(0, "keypad1_sart", false);
     keypad->addAnimation(0, "keypad1_default", true, 0.f);
@@ -132,7 +128,7 @@ void MessageScene::cleanChatSlots() {
 engine::Node* MessageScene::createContent(int page, int index) const {
     const MessagePage& entry = kCatalogue[page];
     if (entry.sticker) {
-        skeleton::SkeletonNode* sticker = loadSkeleton(entry.sticker, 1.f);
+        skeleton::SkeletonNode* sticker = createNamedSkeleton(entry.sticker, 1.f);
         const std::string key = "key" + std::to_string(index + 1);
         sticker->setSkin(key);
         sticker->setAnimation(0, key + entry.animationSuffix, true);
@@ -199,7 +195,10 @@ void MessageScene::showMessage(int page, int index, bool fromUser) {
         animating = true;
         userMessageLifted = true;
         replaceAvatar();
-        SoundManager::shared()->playEffectByName(kEntrySound, false);
+        // The opening message arrives in the same frame as the screen, whose entry sound is this one.
+        if (!awaitingFirstAnswer) {
+            SoundManager::shared()->playEffectByName(kEntrySound, false);
+        }
         // Without its animation the answer arrives at once, so input is never locked for good.
         if (entry) {
             chat->setTrackCompleteListener(entry, [this, page, index](int, int) { onAnswerArrived(page, index); });
@@ -246,7 +245,7 @@ void MessageScene::replaceAvatar() {
     if (avatar) {
         avatar->removeFromParent();
     }
-    avatar = loadSkeleton("message_character", 1.f);
+    avatar = createNamedSkeleton("message_character", 1.f);
     addChild(avatar.get(), kChatZ);
     avatar->setSkin("character" + std::to_string(randomBelow(kAvatarSkins) + 1));
 }

@@ -93,7 +93,7 @@ TEST(MessageOpening, TheCharacterOpensAndItsSoundWaitsForTheAnimation) {
     EXPECT_EQ(chat->getAnswerContent(), nullptr);
     EXPECT_TRUE(chat->isAnimating());
     EXPECT_TRUE(chat->isAvatarInFirstPlace());
-    EXPECT_EQ(h.timesPlayed("message/message_entry"), 2) << "the answer's and the screen's";
+    EXPECT_EQ(h.timesPlayed("message/message_entry"), 1) << "the opening answer and the screen share one";
     EXPECT_EQ(h.loopsPlaying(), std::vector<std::string>{"message/message_screen_default"});
     for (const std::string& name : h.effectNames()) EXPECT_FALSE(isMessageSound(name)) << name;
 
