@@ -191,7 +191,7 @@ RingerTouchType RingerScene::getTouchResult(engine::Touch* touch) const {
 
 void RingerScene::onButtonTap(RingerTouchType button) {
     const char* slot = slotOf(button);
-    if (!slot) return;
+    if (!slot || leaving) return;
     // Either way the screen leaves; the sparkle goes with it.
     if (button == RingerTouchCall) {
         continueCall();
@@ -204,11 +204,15 @@ void RingerScene::onButtonTap(RingerTouchType button) {
 }
 
 void RingerScene::continueCall() {
+    if (leaving) return;
+    leaving = true;
     engine::Director::getInstance()->replaceScene(engine::SlideInTransition::create(
         kScreenSlideSeconds, CallerScene::createScene(characterIndex), SlideFrom::Right));
 }
 
 void RingerScene::close() {
+    if (leaving) return;
+    leaving = true;
     popScreen(SlideFrom::Left);
 }
 
@@ -217,6 +221,7 @@ void RingerScene::backAction() { close(); }
 void RingerScene::onEnter() {
     BaseLayer::onEnter();
     busy = false;
+    leaving = false;
 }
 
 void RingerScene::onExitTransitionDidStart() {

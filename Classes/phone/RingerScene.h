@@ -75,6 +75,9 @@ private:
     RingerTouchType pressedButton = RingerTouchNone;
     unsigned ringSound = kNoSound;
     bool busy = false;
+    // Set by the first close or call: busy comes only with the next frame's transition, and a
+    // second pop in the same frame would take the screen below with it.
+    bool leaving = false;
 
     engine::Label* numberLabel = nullptr;
     IconButton* backButton = nullptr;

@@ -227,6 +227,55 @@ TEST(Ringer, BackInTheLastFrameBeforeTheConnectionMeansNoCall) {
     }
 }
 
+TEST(Ringer, TwoWaysOutInOneFrameLeaveOnce) {
+    // The child's tap and the back key land in the same frame: only the first one counts.
+    struct Case {
+        const char* first;
+        const char* second;
+        bool toCallScreen;
+        const char* sound;  // played by the first, never by the second
+        const char* silent;
+    };
+    const Case cases[] = {
+        {"back", "back", false, "", ""},
+        {"back", "call", false, "", "ringing/transition"},
+        {"disconect", "call", false, "ringing/call_disconnect", "ringing/transition"},
+        {"call", "back", true, "ringing/transition", ""},
+        {"call", "disconect", true, "ringing/transition", "ringing/call_disconnect"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.first) + " then " + c.second);
+        CallsHarness h;
+        h.open(RingerScene::createScene(Game::IncomingCall, 4, ""));
+        RingerScene* ringer = h.screen<RingerScene>();
+        ASSERT_NE(ringer, nullptr);
+        for (const char* way : {c.first, c.second}) {
+            if (std::string(way) == "back") {
+                h.pressBack();
+                continue;
+            }
+            const engine::Vec2 at = slotCentre(ringer, way);
+            h.touchDown(at.x, at.y);
+            h.touchUp(at.x, at.y);
+        }
+        h.step(1.f);
+        EXPECT_FALSE(h.director().hasEnded());
+        if (c.toCallScreen) {
+            EXPECT_NE(h.screen<CallerScene>(), nullptr);
+            EXPECT_EQ(h.sceneStack().size(), 2u);
+        } else {
+            EXPECT_NE(h.screen<BottomScreen>(), nullptr);
+            EXPECT_EQ(h.sceneStack().size(), 1u);
+        }
+        if (*c.sound) {
+            EXPECT_EQ(h.timesPlayed(c.sound), 1);
+        }
+        if (*c.silent) {
+            EXPECT_EQ(h.timesPlayed(c.silent), 0);
+        }
+    }
+}
+
 TEST(Ringer, AnsweringShowsTheSameCharacter) {
     CallsHarness h;
     h.open(RingerScene::createScene(Game::IncomingCall, 8, ""));
