@@ -22,6 +22,7 @@ const char* const kEnterAnimation = "enter";
 const char* const kTalkAnimation = "default";
 const char* const kEntrySound = "calling/character_entry_";
 const char* const kTalkSound = "calling/character_sound_";
+constexpr unsigned kNoTalk = 0xFFFFFF;
 constexpr int kCharacterZ = 0;
 constexpr int kFrameZ = 1;
 
@@ -76,14 +77,13 @@ bool CallerScene::init(int character) {
 
 void CallerScene::createCharacter(int character) {
     const std::string& name = gamemetadata::callerIds.at(std::size_t(character));
-    characterSkeleton = createScrambledSkeleton("animations/" + name + ".json", "animations/" + name + ".atlas",
-                                                ViewSettings::getGuiScale());
+    characterSkeleton = createNamedSkeleton(name, ViewSettings::getGuiScale());
     skeleton::TrackEntry* entry = characterSkeleton->setAnimation(0, kEnterAnimation, false);
     if (entry) {
         // The skeleton still animates while the screen slides away: a greeting that ends after the
         // hang-up must not start a loop that nobody would stop.
         characterSkeleton->setTrackCompleteListener(entry, [this, character](int, int) {
-            if (!closing) SoundManager::shared()->playEffectByName(numbered(kTalkSound, character), true);
+            if (!closing) talkSound = SoundManager::shared()->playEffectByName(numbered(kTalkSound, character), true);
         });
     }
     characterSkeleton->addAnimation(0, kTalkAnimation, true, 0.f);
@@ -110,5 +110,19 @@ void CallerScene::close() {
 }
 
 void CallerScene::backAction() { close(); }
+
+void CallerScene::onEnter() {
+    BaseLayer::onEnter();
+    if (!covered) return;
+    covered = false;
+    if (talkSound != kNoTalk) talkSound = SoundManager::shared()->playEffectByName(numbered(kTalkSound, characterIndex), true);
+}
+
+void CallerScene::onExitTransitionDidStart() {
+    BaseLayer::onExitTransitionDidStart();
+    if (closing) return;
+    covered = true;
+    if (talkSound != kNoTalk) SoundManager::shared()->stopEffect(talkSound);
+}
 
 }  // namespace Game

@@ -32,6 +32,8 @@ public:
     void onButtonTap(CallerTouchType area);
     void close();
     void backAction() override;
+    void onEnter() override;
+    void onExitTransitionDidStart() override;
 
     int getCharacterIndex() const { return characterIndex; }
     skeleton::SkeletonNode* getFrameSkeleton() const { return frameSkeleton; }
@@ -48,6 +50,10 @@ private:
     // Set by the first close(): the timer, the hang-up area and the back key may all end the call
     // in one frame, and each further pop would take a screen below with it.
     bool closing = false;
+    // The talking loop, once it has started; covered by another screen (the charger) it stops,
+    // and it starts again when the call comes back.
+    unsigned talkSound = 0xFFFFFF;
+    bool covered = false;
 };
 
 }  // namespace Game

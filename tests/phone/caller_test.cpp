@@ -3,6 +3,7 @@
 #include "CallsHarness.h"
 #include "Controls.h"
 #include "phone/CallerScene.h"
+#include "shell/ScreenFlow.h"
 #include "shell/GameTables.h"
 #include "skeleton/SkeletonNode.h"
 #include "ui/IconButton.h"
@@ -49,6 +50,34 @@ TEST(Caller, TheCharacterGreetsThenKeepsTalking) {
         h.step(5.f);
         EXPECT_EQ(h.timesPlayed("calling/character_sound_" + n), 1) << "started once, then it loops";
     }
+}
+
+TEST(Caller, AScreenOverTheCallSilencesItsTalkUntilItReturns) {
+    // The charger may come over a call: the talking loop must not play on under it, and comes
+    // back once with the call.
+    CallsHarness h;
+    h.open(CallerScene::createScene(2));
+    CallerScene* caller = h.screen<CallerScene>();
+    ASSERT_NE(caller, nullptr);
+    h.step(enterSeconds(caller));
+    const std::vector<std::string> talking = {"calling/character_sound_3"};
+    ASSERT_EQ(h.loopsPlaying(), talking);
+
+    engine::Scene* cover = engine::Scene::create();
+    cover->addChild(BottomScreen::create());
+    Game::pushScreen(cover, Game::SlideFrom::Top);
+    h.step(2.f);
+    EXPECT_TRUE(h.loopsPlaying().empty());
+    Game::popScreen(Game::SlideFrom::Bottom);
+    h.step(0.6f);
+    ASSERT_EQ(h.screen<CallerScene>(), caller);
+    EXPECT_EQ(h.loopsPlaying(), talking);
+    EXPECT_EQ(h.timesPlayed("calling/character_sound_3"), 2);
+
+    h.pressBack();
+    h.step(0.6f);
+    EXPECT_NE(h.screen<BottomScreen>(), nullptr);
+    EXPECT_TRUE(h.loopsPlaying().empty());
 }
 
 TEST(Caller, TheCallEndsByItselfAfterThirtySeconds) {
