@@ -172,10 +172,17 @@ void ContactsListScene::onEnter() {
 void ContactsListScene::onExitTransitionDidStart() {
     BaseLayer::onExitTransitionDidStart();
     busy = true;
+    // Stopped as the slide starts, not when it ends: half a second of the list's loop would
+    // otherwise run under the ring of the call or the home screen's own loop.
+    stopListSound();
 }
 
 void ContactsListScene::onExit() {
     BaseLayer::onExit();
+    stopListSound();
+}
+
+void ContactsListScene::stopListSound() {
     // A loop still waiting to start would play on behind the next screen.
     stopActionByTag(kLoopActionTag);
     SoundManager::shared()->stopEffect(listSound);

@@ -49,6 +49,7 @@ public:
 private:
     void leave();
     void playOpeningSounds();
+    void stopListSound();
 
     skeleton::SkeletonNode* contactSkeleton = nullptr;
     engine::ScrollView* scrollView = nullptr;

@@ -220,6 +220,7 @@ TEST(Contacts, BackKeyAndBackButtonGoBackAndStopTheLoop) {
         }
         ASSERT_NE(h.slide(), nullptr);
         EXPECT_EQ(h.slide()->getFrom(), From::Right);
+        EXPECT_TRUE(h.loopsPlaying().empty()) << "stopped as the slide starts, not under the screen below";
         h.step(0.6f);
         EXPECT_NE(h.screen<BottomScreen>(), nullptr);
         EXPECT_TRUE(h.loopsPlaying().empty());
