@@ -285,6 +285,8 @@ void MessageScene::updateAdditionalSound(int page, int index) {
     const MessagePage& entry = kCatalogue[page];
     messageSound =
         sound->playEffectByName(entry.soundPrefix + std::to_string(index + entry.firstNumber), entry.soundLoops);
+    loopingPage = entry.soundLoops ? page : -1;
+    loopingIndex = entry.soundLoops ? index : -1;
 }
 
 bool MessageScene::changeKeypad(bool previous) {
@@ -416,6 +418,9 @@ void MessageScene::onEnter() {
     // Entering again after a screen covered this one must not leave a second loop running.
     sound->stopEffect(screenSound);
     screenSound = sound->playEffectByName(kScreenSound, true);
+    if (loopingPage != -1 && messageSound == kNoSound) {
+        updateAdditionalSound(loopingPage, loopingIndex);
+    }
 }
 
 // Covered by another screen, the chat's loops stop with it, and a finger held on it is let go: its

@@ -112,6 +112,10 @@ private:
     MessageTouchResult pressedResult;
     unsigned screenSound = kNoSound;
     unsigned messageSound = kNoSound;
+    // The message whose sound loops, if the latest one does: a screen that covered the chat
+    // stopped it, and it plays again when the chat returns.
+    int loopingPage = -1;
+    int loopingIndex = -1;
     engine::RefPtr<engine::Action> pendingAutoMessage;
     bool busy = false;
 };

@@ -341,6 +341,38 @@ TEST_F(MessageTest, AFingerHeldWhenAnotherScreenCameDoesNotLockTheChat) {
     EXPECT_EQ(h.timesPlayed("message/smiley_sound_6"), 1);
 }
 
+TEST_F(MessageTest, ACoveringScreenStopsTheLoopsWhichComeBackOnceWithTheChat) {
+    const struct {
+        int page;
+        std::vector<std::string> loopsBack;  // the message's own sound loops, or plays once
+    } cases[] = {
+        {0, {"message/message_screen_default", "message/smiley_sound_3"}},
+        {3, {"message/message_screen_default", "message/smiley_sound_11"}},
+        {1, {"message/message_screen_default"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE("page " + std::to_string(c.page));
+        chat->showMessage(c.page, 2, false);
+        settle();
+        h.audio.clear();
+        Game::pushScreen(phonetest::BottomScreen::createScene(), Game::SlideFrom::Top);
+        h.step(0.6f);
+        EXPECT_TRUE(h.loopsPlaying().empty());
+        Game::popScreen(Game::SlideFrom::Bottom);
+        h.step(0.6f);
+        ASSERT_EQ(h.runningScreen(), chat);
+        std::vector<std::string> loops = h.loopsPlaying();
+        std::sort(loops.begin(), loops.end());
+        EXPECT_EQ(loops, c.loopsBack);
+        EXPECT_EQ(h.timesPlayed("message/message_entry"), 1);
+        EXPECT_EQ(messageSounds().size(), c.loopsBack.size() - 1) << "a one-off sound is not repeated";
+    }
+    h.pressBack();
+    h.step(0.6f);
+    EXPECT_TRUE(closedToTheBottom());
+    EXPECT_TRUE(h.loopsPlaying().empty());
+}
+
 TEST_F(MessageTest, ThirtySecondsOfSilenceSendAMessageThatGetsAnswered) {
     // The timer runs from the start of the last answer, about a second ago.
     h.step(27.5f);
