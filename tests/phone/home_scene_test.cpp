@@ -365,3 +365,33 @@ INSTANTIATE_TEST_SUITE_P(LaunchCounts, IOSLaunchTest,
                                            ExitWindowCase{4, false}));
 
 }  // namespace
+
+namespace {
+
+// The charger timer or the idle call firing in the very frame the child opens a screen: the screen
+// opens, and the interruption waits for its next turn.
+struct HomeInterruptionTest : HomeTest, ::testing::WithParamInterface<bool> {};
+
+TEST_P(HomeInterruptionTest, InTheFrameAScreenOpensTheScreenStillComesFirst) {
+    const bool charger = GetParam();
+    HomeScene* home = showHome(false);
+    h.step(1.f);
+    home->openView(HomeTouchType::Dialer);
+    if (charger) {
+        home->showCharger();
+    } else {
+        home->onIdle(nullptr);
+    }
+    h.step(1.f);
+    EXPECT_EQ(h.runningScreenName(), "Game::DialerScene");
+    EXPECT_EQ(h.sceneStack().size(), 2u) << "one push in a frame";
+    h.pressBack();
+    h.step(1.f);
+    EXPECT_EQ(h.runningScreen(), home);
+    EXPECT_EQ(h.sceneStack().size(), 1u);
+    EXPECT_FALSE(h.director().hasEnded());
+}
+
+INSTANTIATE_TEST_SUITE_P(ChargerOrCall, HomeInterruptionTest, ::testing::Bool());
+
+}  // namespace
