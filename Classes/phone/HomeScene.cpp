@@ -295,6 +295,14 @@ void HomeScene::updateAnim() {
 void HomeScene::updateSound() {
     std::shared_ptr<SoundManager> sound = SoundManager::shared();
     if (!loadingSoundPending) {
+        // A window closed over the running home screen (not in exit mode, which stopped every
+        // sound) comes here with the loop still playing: a second would play on, never stopped.
+        // Within the jingle the loop has not started: it starts now instead of after the jingle.
+        if (getActionByTag(kLoopDelayTag)) {
+            stopActionByTag(kLoopDelayTag);
+        } else {
+            sound->stopEffect(homeSoundId);
+        }
         homeSoundId = sound->playEffectByName(kLoopSound, true);
         return;
     }
