@@ -13,7 +13,6 @@ namespace Game {
 
 namespace {
 
-constexpr int kBackgroundZ = 0;
 constexpr int kBatteryZ = 0;
 
 const char* const kButtonBone = "charge_button";
@@ -40,9 +39,7 @@ bool ChargerScene::init() {
     const float g = ViewSettings::getGuiScale();
     placeScreenLayer(this);
 
-    skeleton::SkeletonNode* background = createNamedSkeleton("bg", g);
-    background->setSkin("boy_home");
-    addChild(background, kBackgroundZ);
+    addScreenBackground(this, "boy_home");
 
     addScreenHeader(this);
 

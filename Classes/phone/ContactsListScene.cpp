@@ -18,8 +18,6 @@ namespace Game {
 
 namespace {
 
-const char* const kBgJson = "animations/bg.json";
-const char* const kBgAtlas = "animations/bg.atlas";
 const char* const kBgSkin = "boy_home";
 const char* const kListJson = "animations/contactlist.json";
 const char* const kListAtlas = "animations/contactlist.atlas";
@@ -69,9 +67,7 @@ bool ContactsListScene::init() {
     const float originY = ViewSettings::getOriginY();
     placeScreenLayer(this);
 
-    skeleton::SkeletonNode* background = createScrambledSkeleton(kBgJson, kBgAtlas, g);
-    addChild(background, 0);
-    background->setSkin(kBgSkin);
+    addScreenBackground(this, kBgSkin);
     Header* header = addScreenHeader(this);
 
     scrollView = engine::ScrollView::create();

@@ -16,8 +16,6 @@ namespace Game {
 
 namespace {
 
-const char* const kBgJson = "animations/bg.json";
-const char* const kBgAtlas = "animations/bg.atlas";
 const char* const kKeypadJson = "animations/dialer_screen.json";
 const char* const kKeypadAtlas = "animations/dialer_screen.atlas";
 const char* const kBgSkinPrefix = "boy_keypad";
@@ -105,9 +103,7 @@ bool DialerScene::init(int theme, const std::string& dialled) {
     const std::string skinNumber = std::to_string(style + 1);
     placeScreenLayer(this);
 
-    backgroundSkeleton = createScrambledSkeleton(kBgJson, kBgAtlas, g);
-    addChild(backgroundSkeleton, 0);
-    backgroundSkeleton->setSkin(kBgSkinPrefix + skinNumber);
+    backgroundSkeleton = addScreenBackground(this, kBgSkinPrefix + skinNumber);
     addScreenHeader(this);
 
     keypadSkeleton = createScrambledSkeleton(kKeypadJson, kKeypadAtlas, g);

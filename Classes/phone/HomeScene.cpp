@@ -223,7 +223,7 @@ bool HomeScene::init(bool firstEntry_) {
     SoundManager::shared()->stopAllEffects();
     placeScreenLayer(this);
 
-    addSkeleton(this, "bg", "boy_home", g, 0);
+    addScreenBackground(this, "boy_home");
     addScreenHeader(this);
     homeSkeleton = addSkeleton(this, "home_screen", "boy", g, 0);
     skeleton::SkeletonNode* bird = addSkeleton(this, "bird", "bird", g, kBirdZ);

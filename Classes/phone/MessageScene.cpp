@@ -85,9 +85,7 @@ bool MessageScene::init() {
     const float g = ViewSettings::getGuiScale();
     placeScreenLayer(this);
 
-    skeleton::SkeletonNode* background = createNamedSkeleton("bg", g);
-    background->setSkin("boy_home");
-    addChild(background, kChatZ);
+    addScreenBackground(this, "boy_home");
 
     chat = createNamedSkeleton("chat_screen", g);
     chat->setSkin("boy");

@@ -21,8 +21,6 @@ namespace {
 
 const char* const kCallingJson = "animations/calling_screen.json";
 const char* const kCallingAtlas = "animations/calling_screen.atlas";
-const char* const kBgJson = "animations/bg.json";
-const char* const kBgAtlas = "animations/bg.atlas";
 const char* const kBgSkin = "boy_home";
 const char* const kPlainSkin = "default";
 const char* const kMissedCallKey = "You just missed a call";
@@ -104,9 +102,7 @@ bool RingerScene::init(RingerType ringerType, int character, const std::string& 
         characterIndex = 0;
     }
 
-    skeleton::SkeletonNode* background = createScrambledSkeleton(kBgJson, kBgAtlas, g);
-    addChild(background, 0);
-    background->setSkin(kBgSkin);
+    addScreenBackground(this, kBgSkin);
     addScreenHeader(this);
     callingSkeleton = createScrambledSkeleton(kCallingJson, kCallingAtlas, g);
     addChild(callingSkeleton, 0);

@@ -1,7 +1,9 @@
 #include "shell/ScreenFlow.h"
 
 #include "engine/Director.h"
+#include "shell/SkeletonLoading.h"
 #include "shell/ViewSettings.h"
+#include "skeleton/SkeletonNode.h"
 #include "ui/Header.h"
 #include "ui/IconButton.h"
 
@@ -25,6 +27,13 @@ void popScreen(SlideFrom from) {
 
 void placeScreenLayer(engine::Node* screen) {
     screen->setPositionY(-ViewSettings::getOriginY());
+}
+
+skeleton::SkeletonNode* addScreenBackground(engine::Node* screen, const std::string& skin) {
+    skeleton::SkeletonNode* background = createNamedSkeleton("bg", ViewSettings::getGuiScale());
+    screen->addChild(background, 0);
+    background->setSkin(skin);
+    return background;
 }
 
 Header* addScreenHeader(engine::Node* screen) {

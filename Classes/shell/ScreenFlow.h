@@ -3,11 +3,16 @@
 // 0.5 s slide-in when it opens another screen or closes, its place below the
 // origin offset, and its header and back button.
 #include <functional>
+#include <string>
 #include <new>
 #include <utility>
 
 #include "engine/Scene.h"
 #include "engine/Transition.h"
+
+namespace skeleton {
+class SkeletonNode;
+}
 
 namespace Game {
 
@@ -48,6 +53,8 @@ void popScreen(SlideFrom from);
 // Moves the screen layer down by the origin offset, so the design canvas is cut equally at
 // top and bottom.
 void placeScreenLayer(engine::Node* screen);
+// The common background skeleton "animations/bg" at GUI scale, z-order 0, showing `skin`.
+skeleton::SkeletonNode* addScreenBackground(engine::Node* screen, const std::string& skin);
 // The header at z-order 1 of the screen.
 Header* addScreenHeader(engine::Node* screen);
 // The Home button at the exit position (z-order 2, scale 1.2 g, top-right anchor), calling
