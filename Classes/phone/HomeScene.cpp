@@ -153,9 +153,11 @@ const char* const kLoadingSound = "home/home_screen_loading";
 const char* const kLoopSound = "home/home_screen_default";
 const char* const kLongPressKey = "Long press and hold for 3 seconds to open";
 
-// The screen layer of the running scene is its child after the camera.
+// The screen layer of the scene on top is its child after the camera. A screen still sliding in
+// counts as on top already: the transition is what runs, the screen is its incoming scene.
 bool ringingOrChargerOnTop(bool orCharger) {
     engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
+    if (engine::TransitionScene* slide = scene ? scene->asTransition() : nullptr) scene = slide->getInScene();
     if (!scene || scene->getChildrenCount() < 2) return false;
     engine::Node* screen = scene->getChildren()[1];
     return isRingingScreen(screen) || (orCharger && isChargerScreen(screen));

@@ -405,4 +405,16 @@ TEST_P(HomeInterruptionTest, InTheFrameAScreenOpensTheScreenStillComesFirst) {
 
 INSTANTIATE_TEST_SUITE_P(ChargerOrCall, HomeInterruptionTest, ::testing::Bool());
 
+TEST_F(HomeTest, ARingingScreenStillSlidingInBlocksTheCharger) {
+    HomeScene* home = showHome(false);
+    h.step(1.f);
+    home->onIdle(nullptr);
+    h.step(0.2f);
+    ASSERT_TRUE(h.director().isInTransition());
+    home->showCharger();
+    h.step(1.f);
+    EXPECT_EQ(h.runningScreenName(), "Game::RingerScene");
+    EXPECT_EQ(h.sceneStack().size(), 2u);
+}
+
 }  // namespace
