@@ -45,9 +45,10 @@ engine::Scene* makeContactsScene() {
     return scene;
 }
 
-// Warms up the contact list and the dialer, whose layers are dropped again at the frame's end.
-// Their skeletons, whose pictures are decoded ahead with the home screen's.
+// The skeletons of the contact list and the dialer: their pictures are decoded ahead with the
+// home screen's.
 const char* const kWarmUpSkeletons[] = {"contactlist", "dialer_screen"};
+// Warms up the contact list and the dialer, whose layers are dropped again at the frame's end.
 void createThrowAwayLayers() {
     ContactsListScene::create();
     DialerScene::create(0, "");
