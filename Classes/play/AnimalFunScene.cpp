@@ -59,6 +59,21 @@ engine::Scene* AnimalFunScene::createScene(AnimalType animal) { return createScr
 
 AnimalFunScene::~AnimalFunScene() = default;
 
+void AnimalFunScene::onEnter() {
+    BaseLayer::onEnter();
+    // Back from under a cover: a reaction still playing restarts the loop when it ends.
+    if (covered && !busy && !leaving) idleSoundId = playSound("", true);
+    covered = false;
+}
+
+void AnimalFunScene::onExitTransitionDidStart() {
+    BaseLayer::onExitTransitionDidStart();
+    if (leaving) return;
+    covered = true;
+    SoundManager::shared()->stopEffect(idleSoundId);
+    idleSoundId = kNoSound;
+}
+
 std::vector<std::string> AnimalFunScene::reactionsOf(AnimalType animal) {
     std::vector<std::string> names;
     for (const AnimalReactions& entry : kReactions) {
@@ -178,9 +193,9 @@ void AnimalFunScene::reactionEnded(bool setDefault) {
     if (setDefault) animalSkeleton->setAnimation(0, kIdleAnimation, true);
     busy = false;
     playButton->setVisible(true);
-    // After close() every effect has been stopped; a reaction ending during the slide out must
-    // not start an idle loop that nobody would stop.
-    if (!leaving) idleSoundId = playSound("", true);
+    // After close() every effect has been stopped, and under a cover the loop waits for the
+    // return; a reaction ending during either slide must not start a loop that nobody would stop.
+    if (!leaving && !covered) idleSoundId = playSound("", true);
 }
 
 void AnimalFunScene::showAnimalAnimation(const std::string& name) {

@@ -37,6 +37,8 @@ public:
     static AnimalFunScene* create(AnimalType animal);
     static engine::Scene* createScene(AnimalType animal);
     ~AnimalFunScene() override;
+    void onEnter() override;
+    void onExitTransitionDidStart() override;
 
     using BaseLayer::init;
     bool init(AnimalType animal);
@@ -85,6 +87,8 @@ private:
     unsigned idleSoundId = kNoSound;
     std::string skeletonName;
     bool leaving = false;
+    // Another screen (an incoming call, the charger) lies over this one; its idle loop is off.
+    bool covered = false;
 };
 
 }  // namespace Game

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "GamesHarness.h"
+#include "PlayHarness.h"
 #include "engine/Button.h"
 #include "play/AnimalFunScene.h"
 #include "skeleton/Animation.h"
@@ -17,7 +17,7 @@
 namespace {
 
 using Game::AnimalFunScene;
-using gamestest::GamesHarness;
+using playtest::PlayHarness;
 
 struct AnimalCase {
     Game::AnimalType animal;
@@ -29,9 +29,9 @@ const AnimalCase kAnimals[] = {
     {Game::Fish, "fish"},         {Game::Octopus, "octopus"},
 };
 
-AnimalFunScene* openAnimal(GamesHarness& h, Game::AnimalType animal) {
-    h.pushOverBase(AnimalFunScene::createScene(animal));
-    return gamestest::screenOf<AnimalFunScene>(h);
+AnimalFunScene* openAnimal(PlayHarness& h, Game::AnimalType animal) {
+    h.pushOverPlain(AnimalFunScene::createScene(animal), 0.6f, Game::SlideFrom::Right);
+    return h.screen<AnimalFunScene>();
 }
 
 std::string playing(AnimalFunScene* scene) {
@@ -53,12 +53,12 @@ engine::Vec2 onAnimal(AnimalFunScene* scene) {
 }
 
 // Until the reaction is over and the idle pose is on again.
-void waitIdle(GamesHarness& h, AnimalFunScene* scene) {
+void waitIdle(PlayHarness& h, AnimalFunScene* scene) {
     for (int i = 0; i < 600 && scene->isBusy(); ++i) h.frame();
     h.frames(2);
 }
 
-void drag(GamesHarness& h, engine::Vec2 from, engine::Vec2 to) {
+void drag(PlayHarness& h, engine::Vec2 from, engine::Vec2 to) {
     h.touchDown(from.x, from.y);
     h.frame();
     h.touchMove(to.x, to.y);
@@ -68,13 +68,13 @@ void drag(GamesHarness& h, engine::Vec2 from, engine::Vec2 to) {
 }
 
 std::string reactionSound(const std::string& animal, const std::string& reaction) {
-    return GamesHarness::soundFile("game/" + animal + "/" + (reaction == "bottom_swipe" ? "down_swipe" : reaction));
+    return PlayHarness::soundFile("game/" + animal + "/" + (reaction == "bottom_swipe" ? "down_swipe" : reaction));
 }
 
 TEST(AnimalFun, EveryAnimalIsBuiltIdlingWithItsOwnBackgroundAndSound) {
     for (const AnimalCase& c : kAnimals) {
         SCOPED_TRACE(c.name);
-        GamesHarness h;
+        PlayHarness h;
         AnimalFunScene* scene = openAnimal(h, c.animal);
         ASSERT_NE(scene, nullptr);
         EXPECT_EQ(h.runningScreenName(), "Game::AnimalFunScene");
@@ -87,7 +87,7 @@ TEST(AnimalFun, EveryAnimalIsBuiltIdlingWithItsOwnBackgroundAndSound) {
         EXPECT_TRUE(scene->getAnimalSkeleton()->getCurrent(0)->getLoop());
         EXPECT_TRUE(scene->getPlayButton()->isVisible());
         EXPECT_EQ(scene->getPlayButton()->getPosition(), engine::Vec2(400, 800));
-        EXPECT_EQ(h.loopsPlaying(), std::vector<std::string>{GamesHarness::soundFile(std::string("game/") + c.name + "/default")});
+        EXPECT_EQ(h.loopsPlaying(), std::vector<std::string>{PlayHarness::soundFile(std::string("game/") + c.name + "/default")});
         int homes = 0;
         for (engine::Node* child : scene->getChildren())
             if (dynamic_cast<Game::IconButton*>(child)) homes += child->getLocalZOrder() == 2;
@@ -100,7 +100,7 @@ TEST(AnimalFun, TapsPlayEveryReactionOnceARunForEveryAnimal) {
     srand48(21);
     for (const AnimalCase& c : kAnimals) {
         SCOPED_TRACE(c.name);
-        GamesHarness h;
+        PlayHarness h;
         AnimalFunScene* scene = openAnimal(h, c.animal);
         std::vector<std::string> expected = AnimalFunScene::reactionsOf(c.animal);
         std::sort(expected.begin(), expected.end());
@@ -140,7 +140,7 @@ TEST(AnimalFun, FourSwipesAndAShortDragOnEveryAnimal) {
     for (const AnimalCase& c : kAnimals) {
         for (const Swipe& s : swipes) {
             SCOPED_TRACE(std::string(c.name) + " " + (s.reaction ? s.reaction : "short drag"));
-            GamesHarness h(engine::Size(450, 900));
+            PlayHarness h(engine::Size(450, 900));
             AnimalFunScene* scene = openAnimal(h, c.animal);
             const float g = 450.f / 800.f;
             const std::string next = scene->getTaps().at(std::size_t(scene->getNextReaction())).name;
@@ -160,7 +160,7 @@ TEST(AnimalFun, FourSwipesAndAShortDragOnEveryAnimal) {
             EXPECT_EQ(playing(scene), "default");
             EXPECT_TRUE(scene->getPlayButton()->isVisible());
             EXPECT_EQ(h.loopsPlaying(),
-                      std::vector<std::string>{GamesHarness::soundFile(std::string("game/") + c.name + "/default")});
+                      std::vector<std::string>{PlayHarness::soundFile(std::string("game/") + c.name + "/default")});
         }
     }
 }
@@ -186,7 +186,7 @@ TEST(AnimalFun, SwipeRule) {
 }
 
 TEST(AnimalFun, SwipeStartsAsSoonAsTheFingerPassesTheThreshold) {
-    GamesHarness h;
+    PlayHarness h;
     AnimalFunScene* scene = openAnimal(h, Game::Lion);
     const engine::Vec2 from = onAnimal(scene);
     h.touchDown(from.x, from.y);
@@ -208,7 +208,7 @@ TEST(AnimalFun, SwipeStartsAsSoonAsTheFingerPassesTheThreshold) {
 TEST(AnimalFun, EveryAnimalAnswersTapsInsideItsBoxOnly) {
     for (const AnimalCase& c : kAnimals) {
         SCOPED_TRACE(c.name);
-        GamesHarness h;
+        PlayHarness h;
         AnimalFunScene* scene = openAnimal(h, c.animal);
         const engine::Rect box = animalBox(scene);
         h.audio.clear();
@@ -235,7 +235,7 @@ TEST(AnimalFun, EveryAnimalAnswersTapsInsideItsBoxOnly) {
 }
 
 TEST(AnimalFun, TouchesDuringAReactionAreIgnored) {
-    GamesHarness h;
+    PlayHarness h;
     AnimalFunScene* scene = openAnimal(h, Game::Giraffe);
     const engine::Vec2 at = onAnimal(scene);
     h.tap(at.x, at.y);
@@ -253,7 +253,7 @@ TEST(AnimalFun, TouchesDuringAReactionAreIgnored) {
 }
 
 TEST(AnimalFun, PlayButtonPlaysTheNextReaction) {
-    GamesHarness h;
+    PlayHarness h;
     AnimalFunScene* scene = openAnimal(h, Game::Monkey);
     const std::string next = scene->getTaps().at(0).name;
     h.tap(400, 800);
@@ -265,7 +265,7 @@ TEST(AnimalFun, PlayButtonPlaysTheNextReaction) {
 TEST(AnimalFun, BackDuringAReactionLeavesNoSoundBehind) {
     for (const bool swipe : {false, true}) {
         SCOPED_TRACE(swipe ? "swipe" : "tap");
-        GamesHarness h;
+        PlayHarness h;
         AnimalFunScene* scene = openAnimal(h, Game::Kangaroo);
         const engine::Vec2 at = onAnimal(scene);
         if (swipe) {
@@ -287,7 +287,7 @@ TEST(AnimalFun, BackDuringAReactionLeavesNoSoundBehind) {
 }
 
 TEST(AnimalFun, ATouchTakenAwayDoesNotDeafenTheAnimal) {
-    GamesHarness h;
+    PlayHarness h;
     AnimalFunScene* scene = openAnimal(h, Game::Fish);
     const engine::Vec2 at = onAnimal(scene);
     h.touchDown(at.x, at.y, 3);
@@ -300,7 +300,7 @@ TEST(AnimalFun, ATouchTakenAwayDoesNotDeafenTheAnimal) {
 }
 
 TEST(AnimalFun, OnlyOneFingerAtATime) {
-    GamesHarness h;
+    PlayHarness h;
     AnimalFunScene* scene = openAnimal(h, Game::Rabbit);
     const engine::Vec2 at = onAnimal(scene);
     h.touchDown(at.x, at.y, 0);
@@ -316,3 +316,36 @@ TEST(AnimalFun, OnlyOneFingerAtATime) {
 }
 
 }  // namespace
+
+// A screen pushed over the animal (an incoming call, the charger) silences its idle loop, also
+// when a reaction ends under it; popped again, the loop comes back exactly once.
+TEST(AnimalFun, CoveredItIsSilentAndUncoveredItIdlesOnce) {
+    for (const bool reacting : {false, true}) {
+        SCOPED_TRACE(reacting ? "covered during a reaction" : "covered while idle");
+        PlayHarness h;
+        AnimalFunScene* scene = openAnimal(h, Game::Lion);
+        const std::string idle = PlayHarness::soundFile("game/lion/default");
+        if (reacting) {
+            const engine::Vec2 at = onAnimal(scene);
+            h.tap(at.x, at.y);
+            ASSERT_TRUE(scene->isBusy());
+        }
+        engine::Scene* cover = engine::Scene::create();
+        cover->addChild(playtest::PlainScreen::create());
+        Game::pushScreen(cover, Game::SlideFrom::Right);
+        h.step(4.f);  // long past the end of any reaction
+        EXPECT_EQ(h.runningScene(), cover);
+        EXPECT_TRUE(h.loopsPlaying().empty()) << "the idle loop plays under the cover";
+
+        h.audio.clear();
+        Game::popScreen(Game::SlideFrom::Left);
+        h.step(4.f);
+        ASSERT_EQ(h.screen<AnimalFunScene>(), scene);
+        EXPECT_EQ(h.loopsPlaying(), std::vector<std::string>{idle});
+        EXPECT_EQ(h.effectCount("game/lion/default.mp3"), 1);
+        EXPECT_FALSE(scene->isBusy());
+        const engine::Vec2 at = onAnimal(scene);
+        h.tap(at.x, at.y);
+        EXPECT_TRUE(scene->isBusy()) << "the animal answers taps again";
+    }
+}

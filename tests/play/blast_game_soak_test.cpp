@@ -10,7 +10,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "GamesHarness.h"
+#include "PlayHarness.h"
 #include "play/BlastGameScene.h"
 #include "skeleton/SkeletonNode.h"
 
@@ -39,10 +39,10 @@ std::size_t countNodes(const engine::Node* node) {
 }
 
 TEST(BlastGameSoak, TenMinutesOfATapEveryFrameStayBounded) {
-    gamestest::GamesHarness h(engine::Size(450, 900));
+    playtest::PlayHarness h(engine::Size(450, 900));
     srand48(2024);
-    h.pushOverBase(BlastGameScene::createScene(Game::Balloons));
-    BlastGameScene* game = gamestest::screenOf<BlastGameScene>(h);
+    h.pushOverPlain(BlastGameScene::createScene(Game::Balloons), 0.6f, Game::SlideFrom::Right);
+    BlastGameScene* game = h.screen<BlastGameScene>();
     ASSERT_NE(game, nullptr);
     engine::Node* layer = game->getElementsLayer();
     const std::size_t fixedNodes = countNodes(h.runningScene()) - countNodes(layer) + 1;

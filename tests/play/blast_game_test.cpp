@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "GamesHarness.h"
+#include "PlayHarness.h"
 #include "engine/EventDispatcher.h"
 #include "engine/EventListener.h"
 #include "engine/FileUtils.h"
@@ -22,11 +22,11 @@ namespace {
 using Game::BaseElement;
 using Game::BlastGameScene;
 using Game::Bubble;
-using gamestest::GamesHarness;
+using playtest::PlayHarness;
 
-BlastGameScene* openGame(GamesHarness& h, Game::BlastElementType type) {
-    h.pushOverBase(BlastGameScene::createScene(type));
-    return gamestest::screenOf<BlastGameScene>(h);
+BlastGameScene* openGame(PlayHarness& h, Game::BlastElementType type) {
+    h.pushOverPlain(BlastGameScene::createScene(type), 0.6f, Game::SlideFrom::Right);
+    return h.screen<BlastGameScene>();
 }
 
 std::vector<BaseElement*> elementsOf(BlastGameScene* game) {
@@ -49,7 +49,7 @@ engine::Vec2 centreOf(BaseElement* element) {
 }
 
 // Runs frames until the layer holds `count` elements (at most `limit` frames).
-bool waitForElements(GamesHarness& h, BlastGameScene* game, std::size_t count, int limit = 4000) {
+bool waitForElements(PlayHarness& h, BlastGameScene* game, std::size_t count, int limit = 4000) {
     for (int i = 0; i < limit && game->getElementsLayer()->getChildrenCount() < count; ++i) h.frame();
     return game->getElementsLayer()->getChildrenCount() >= count;
 }
@@ -71,12 +71,12 @@ BaseElement* addElement(BlastGameScene* game, Game::BlastElementType type, float
 
 bool isBlast(const std::string& path, const std::string& prefix) {
     for (int i = 1; i <= 3; ++i)
-        if (path == GamesHarness::soundFile("game/" + prefix + "_blast_" + std::to_string(i))) return true;
+        if (path == PlayHarness::soundFile("game/" + prefix + "_blast_" + std::to_string(i))) return true;
     return false;
 }
 
 TEST(BlastGame, BuiltLikeEveryScreenWithItsTrackWhileShown) {
-    GamesHarness h;
+    PlayHarness h;
     BlastGameScene* game = openGame(h, Game::Balloons);
     ASSERT_NE(game, nullptr);
     EXPECT_EQ(h.runningScreenName(), "Game::BlastGameScene");
@@ -97,7 +97,7 @@ TEST(BlastGame, BuiltLikeEveryScreenWithItsTrackWhileShown) {
 
     const auto music = h.audio.callsOf("playMusic");
     ASSERT_EQ(music.size(), 1u);
-    EXPECT_EQ(GamesHarness::relative(music[0].path), GamesHarness::soundFile("game/ballon_default"));
+    EXPECT_EQ(music[0].path, PlayHarness::soundFile("game/ballon_default"));
     EXPECT_TRUE(music[0].loop);
 
     h.pressBack();
@@ -109,14 +109,14 @@ TEST(BlastGame, BuiltLikeEveryScreenWithItsTrackWhileShown) {
 }
 
 TEST(BlastGame, BackKeyAndHomeButtonInOneFrameLeaveOnce) {
-    GamesHarness h;
+    PlayHarness h;
     // Three deep: a plain screen, a middle one, the game.
     engine::Scene* middle = engine::Scene::create();
     middle->addChild(engine::Layer::create());
-    h.pushOverBase(middle);
+    h.pushOverPlain(middle, 0.6f, Game::SlideFrom::Right);
     Game::pushScreen(BlastGameScene::createScene(Game::Bubbles), Game::SlideFrom::Right);
     h.step(0.6f);
-    BlastGameScene* game = gamestest::screenOf<BlastGameScene>(h);
+    BlastGameScene* game = h.screen<BlastGameScene>();
     ASSERT_NE(game, nullptr);
     game->close();
     h.pressBack();
@@ -142,7 +142,7 @@ TEST(BlastGame, AtMostFiveElementsStartingWellInsideTheSides) {
     for (const engine::Size window : {engine::Size(800, 1600), engine::Size(450, 900)}) {
         for (const Game::BlastElementType type : {Game::Balloons, Game::Bubbles}) {
             SCOPED_TRACE(std::to_string(int(window.width)) + " kind " + std::to_string(int(type)));
-            GamesHarness h(window);
+            PlayHarness h(window);
             srand48(7);
             BlastGameScene* game = openGame(h, type);
             const float g = window.width / 800.f;
@@ -171,7 +171,7 @@ TEST(BlastGame, AtMostFiveElementsStartingWellInsideTheSides) {
 }
 
 TEST(BlastGame, BalloonRidesItsAnimationAndGoesJustAfterIt) {
-    GamesHarness h;
+    PlayHarness h;
     BlastGameScene* game = openGame(h, Game::Balloons);
     leaveRoomFor(game, 1);
     engine::RefPtr<BaseElement> balloon(addElement(game, Game::Balloons, 400.f));
@@ -185,12 +185,12 @@ TEST(BlastGame, BalloonRidesItsAnimationAndGoesJustAfterIt) {
         EXPECT_FLOAT_EQ(balloon->getPositionY(), 0.f) << "the element itself never moves";
     }
     EXPECT_EQ(balloon->getParent(), nullptr);
-    EXPECT_NEAR(frames * GamesHarness::kFrame, flight + 0.1f, 3 * GamesHarness::kFrame);
+    EXPECT_NEAR(frames * PlayHarness::kFrame, flight + 0.1f, 3 * PlayHarness::kFrame);
     EXPECT_GT(windowBox(balloon.get()).getMinY(), startY + 1000.f) << "it flew up";
 }
 
 TEST(BlastGame, BubblesRiseWholePointsEveryFrameWhateverTheFrameTime) {
-    GamesHarness h;
+    PlayHarness h;
     BlastGameScene* game = openGame(h, Game::Bubbles);
     std::set<float> speeds;
     for (int round = 0; round < 12; ++round) {
@@ -216,7 +216,7 @@ TEST(BlastGame, BubblesRiseWholePointsEveryFrameWhateverTheFrameTime) {
 TEST(BlastGame, BubbleGoesOnlyOnceWhollyAboveTheWindow) {
     for (const engine::Size window : {engine::Size(800, 1600), engine::Size(800, 1200), engine::Size(450, 900)}) {
         SCOPED_TRACE(int(window.height));
-        GamesHarness h(window);
+        PlayHarness h(window);
         BlastGameScene* game = openGame(h, Game::Bubbles);
         engine::RefPtr<BaseElement> bubble(addElement(game, Game::Bubbles, window.width / 2));
         float lastBottom = 0;
@@ -233,7 +233,7 @@ TEST(BlastGame, BubbleGoesOnlyOnceWhollyAboveTheWindow) {
 }
 
 TEST(BlastGame, TouchPopsABalloonOnceWithABurstSound) {
-    GamesHarness h;
+    PlayHarness h;
     BlastGameScene* game = openGame(h, Game::Balloons);
     leaveRoomFor(game, 1);
     engine::RefPtr<BaseElement> balloon(addElement(game, Game::Balloons, 400.f));
@@ -255,7 +255,7 @@ TEST(BlastGame, TouchPopsABalloonOnceWithABurstSound) {
 }
 
 TEST(BlastGame, OverlappingElementsPopTheNewestOnly) {
-    GamesHarness h;
+    PlayHarness h;
     BlastGameScene* game = openGame(h, Game::Bubbles);
     leaveRoomFor(game, 2);
     BaseElement* older = addElement(game, Game::Bubbles, 400.f);
@@ -270,7 +270,7 @@ TEST(BlastGame, OverlappingElementsPopTheNewestOnly) {
 }
 
 TEST(BlastGame, ManyFingersInOneFramePopOneElementEach) {
-    GamesHarness h;
+    PlayHarness h;
     BlastGameScene* game = openGame(h, Game::Balloons);
     leaveRoomFor(game, 4);
     std::vector<engine::RefPtr<BaseElement>> balloons;
@@ -299,7 +299,7 @@ TEST(BlastGame, ManyFingersInOneFramePopOneElementEach) {
 }
 
 TEST(BlastGame, PoppingTheLastElementEmptiesTheSkyUntilTheNextComes) {
-    GamesHarness h;
+    PlayHarness h;
     srand48(11);
     BlastGameScene* game = openGame(h, Game::Bubbles);
     ASSERT_TRUE(waitForElements(h, game, 5));
@@ -326,7 +326,7 @@ TEST(BlastGame, PoppingTheLastElementEmptiesTheSkyUntilTheNextComes) {
 }
 
 TEST(BlastGame, TouchOnNothingIsLeftToOthers) {
-    GamesHarness h;
+    PlayHarness h;
     BlastGameScene* game = openGame(h, Game::Balloons);
     leaveRoomFor(game, 0);
     int reached = 0;
@@ -341,7 +341,7 @@ TEST(BlastGame, TouchOnNothingIsLeftToOthers) {
 
 // Plain bubbles burst with one of three sounds; animal bubbles play the animal and linger 0.7 s.
 TEST(BlastGame, BubblesPopWithTheirOwnSounds) {
-    GamesHarness h;
+    PlayHarness h;
     srand48(3);
     BlastGameScene* game = openGame(h, Game::Bubbles);
     leaveRoomFor(game, 1);
@@ -361,7 +361,7 @@ TEST(BlastGame, BubblesPopWithTheirOwnSounds) {
         const std::string sound = h.effectsPlayed()[0];
         if (bubble->getHasAnimal()) {
             ++animals;
-            EXPECT_EQ(sound, GamesHarness::soundFile(bubble->getPopSound()));
+            EXPECT_EQ(sound, PlayHarness::soundFile(bubble->getPopSound()));
             EXPECT_EQ(bubble->getPopSound().rfind("animal_sound/", 0), 0u);
             ASSERT_NE(bubble->getAnimalPicture(), nullptr);
             h.step(0.6f);
@@ -384,7 +384,7 @@ TEST(BlastGame, BubblesPopWithTheirOwnSounds) {
 }
 
 TEST(BlastGame, BalloonsNeverPlayAnimalSounds) {
-    GamesHarness h;
+    PlayHarness h;
     srand48(5);
     BlastGameScene* game = openGame(h, Game::Balloons);
     leaveRoomFor(game, 1);
@@ -401,7 +401,7 @@ TEST(BlastGame, BalloonsNeverPlayAnimalSounds) {
 }
 
 TEST(BlastGame, AnimalPictureRidesTheAnimalBone) {
-    GamesHarness h(engine::Size(450, 900));
+    PlayHarness h(engine::Size(450, 900));
     srand48(1);
     BlastGameScene* game = openGame(h, Game::Bubbles);
     leaveRoomFor(game, 1);
@@ -427,7 +427,7 @@ TEST(BlastGame, AnimalPictureRidesTheAnimalBone) {
 }
 
 TEST(BlastGame, ElementsThatCannotLoadAreNotAdded) {
-    GamesHarness h;
+    PlayHarness h;
     BlastGameScene* game = openGame(h, Game::Balloons);
     leaveRoomFor(game, BlastGameScene::kMaxElements);
     EXPECT_EQ(Game::BlastElementsFactory::create(static_cast<Game::BlastElementType>(7)), nullptr);

@@ -5,7 +5,7 @@
 
 #include "SceneProbe.h"
 #include "Controls.h"
-#include "StageHarness.h"
+#include "PlayHarness.h"
 #include "play/GameSelectionScene.h"
 #include "shell/GameTables.h"
 #include "ui/IconButton.h"
@@ -13,7 +13,7 @@
 namespace {
 
 using Game::GameSelectionScene;
-using playtest::StageHarness;
+using playtest::PlayHarness;
 
 const engine::Size kShortWindow(800, 1400);
 const char* const kLoop = "game/game_screen_default";
@@ -52,7 +52,7 @@ private:
     }
 };
 
-GameSelectionScene* openCorner(StageHarness& h) {
+GameSelectionScene* openCorner(PlayHarness& h) {
     h.pushOverPlain(GameSelectionScene::createScene());
     return h.screen<GameSelectionScene>();
 }
@@ -65,15 +65,15 @@ engine::Vec2 keyCentre(GameSelectionScene* corner, const std::string& bone) {
 }
 
 // The corner's background loop: started looping from its file and playing now.
-bool loopPlaying(StageHarness& h, GameSelectionScene* corner) {
+bool loopPlaying(PlayHarness& h, GameSelectionScene* corner) {
     const unsigned id = corner->getBackgroundSoundId();
     for (const auto& call : h.audio.callsOf("playEffect")) {
-        if (call.id == id) return call.path == StageHarness::soundFile(kLoop) && call.loop && h.audio.isEffectPlaying(id);
+        if (call.id == id) return call.path == PlayHarness::soundFile(kLoop) && call.loop && h.audio.isEffectPlaying(id);
     }
     return false;
 }
 
-void tapAt(StageHarness& h, const engine::Vec2& at) { h.tap(at.x, at.y); }
+void tapAt(PlayHarness& h, const engine::Vec2& at) { h.tap(at.x, at.y); }
 
 TEST(GameSelectionScene, EveryKeyOpensItsGame) {
     const std::vector<std::pair<const char*, const char*>> keys = {
@@ -85,7 +85,7 @@ TEST(GameSelectionScene, EveryKeyOpensItsGame) {
     ASSERT_EQ(keys.size(), gamemetadata::gameItems.size());
     for (const auto& [bone, game] : keys) {
         SCOPED_TRACE(bone);
-        StageHarness h(kShortWindow);
+        PlayHarness h(kShortWindow);
         OpenedGames opened;
         GameSelectionScene* corner = openCorner(h);
         ASSERT_NE(corner, nullptr);
@@ -108,7 +108,7 @@ TEST(GameSelectionScene, EveryKeyOpensItsGame) {
 }
 
 TEST(GameSelectionScene, ComingBackFromAGameRestartsTheLoopAndTakesTapsAgain) {
-    StageHarness h;
+    PlayHarness h;
     OpenedGames opened;
     GameSelectionScene* corner = openCorner(h);
     ASSERT_NE(corner, nullptr);
@@ -139,7 +139,7 @@ TEST(GameSelectionScene, OnlyOneGameOpensAtATime) {
     } cases[] = {{"two taps in one frame", true}, {"a second tap during the slide", false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        StageHarness h;
+        PlayHarness h;
         OpenedGames opened;
         GameSelectionScene* corner = openCorner(h);
         ASSERT_NE(corner, nullptr);
@@ -159,7 +159,7 @@ TEST(GameSelectionScene, OnlyOneGameOpensAtATime) {
 
 // The back key in the frame of a tap that opens a game: the game opens, and the corner waits beneath.
 TEST(GameSelectionScene, TheBackKeyWhileAGameOpensIsIgnored) {
-    StageHarness h;
+    PlayHarness h;
     OpenedGames opened;
     GameSelectionScene* corner = openCorner(h);
     ASSERT_NE(corner, nullptr);
@@ -177,13 +177,13 @@ TEST(GameSelectionScene, TheBackKeyWhileAGameOpensIsIgnored) {
     EXPECT_TRUE(loopPlaying(h, corner));
     int loops = 0;
     for (const auto& call : h.audio.callsOf("playEffect")) {
-        loops += call.path == StageHarness::soundFile(kLoop) && h.audio.isEffectPlaying(call.id);
+        loops += call.path == PlayHarness::soundFile(kLoop) && h.audio.isEffectPlaying(call.id);
     }
     EXPECT_EQ(loops, 1) << "one background loop";
 }
 
 TEST(GameSelectionScene, TwoBackKeysInAFramePopOnce) {
-    StageHarness h;
+    PlayHarness h;
     GameSelectionScene* corner = openCorner(h);
     ASSERT_NE(corner, nullptr);
     h.pressBack();
@@ -195,7 +195,7 @@ TEST(GameSelectionScene, TwoBackKeysInAFramePopOnce) {
 }
 
 TEST(GameSelectionScene, TouchesOffAKeyOpenNothing) {
-    StageHarness h(kShortWindow);
+    PlayHarness h(kShortWindow);
     OpenedGames opened;
     GameSelectionScene* corner = openCorner(h);
     ASSERT_NE(corner, nullptr);
@@ -217,7 +217,7 @@ TEST(GameSelectionScene, TouchesOffAKeyOpenNothing) {
 TEST(GameSelectionScene, LeavingPopsBackAndStopsTheLoop) {
     for (bool homeButton : {false, true}) {
         SCOPED_TRACE(homeButton ? "home button" : "back key");
-        StageHarness h;
+        PlayHarness h;
         OpenedGames opened;
         GameSelectionScene* corner = openCorner(h);
         ASSERT_NE(corner, nullptr);
@@ -247,7 +247,7 @@ TEST(GameSelectionScene, LeavingPopsBackAndStopsTheLoop) {
 
 // A key whose game cannot be made opens nothing and leaves the corner ready for the next key.
 TEST(GameSelectionScene, AGameThatCannotBeMadeOpensNothing) {
-    StageHarness h;
+    PlayHarness h;
     GameSelectionScene::setGameOpeners({[](int) -> engine::Scene* { return nullptr; },
                                         [](Game::AnimalType) -> engine::Scene* { return nullptr; }});
     GameSelectionScene* corner = openCorner(h);

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "GamesHarness.h"
+#include "PlayHarness.h"
 #include "phone/HomeScene.h"
 #include "play/AnimalFunScene.h"
 #include "play/BlastGameScene.h"
@@ -13,7 +13,7 @@
 
 namespace {
 
-using gamestest::GamesHarness;
+using playtest::PlayHarness;
 
 TEST(GamesFromHome, EveryKeyOfTheGameCornerOpensItsGame) {
     struct Key {
@@ -29,14 +29,14 @@ TEST(GamesFromHome, EveryKeyOfTheGameCornerOpensItsGame) {
         {"key9", -1, Game::Giraffe},              {"star_key", -1, Game::Tiger},
         {"key0", -1, Game::Octopus},              {"key_hase", -1, Game::Fish},
     };
-    GamesHarness h(engine::Size(450, 900));
+    PlayHarness h(engine::Size(450, 900));
     h.director().runWithScene(Game::HomeScene::createScene(false));
     h.step(3.f);
     auto* home = dynamic_cast<Game::HomeScene*>(h.runningScreen());
     ASSERT_NE(home, nullptr);
     ASSERT_TRUE(h.tapSlot(*home->getHomeSkeleton(), "game_icon"));
     h.step(1.5f);
-    auto* corner = gamestest::screenOf<Game::GameSelectionScene>(h);
+    auto* corner = h.screen<Game::GameSelectionScene>();
     ASSERT_NE(corner, nullptr);
 
     for (const Key& key : keys) {
@@ -44,11 +44,11 @@ TEST(GamesFromHome, EveryKeyOfTheGameCornerOpensItsGame) {
         ASSERT_TRUE(h.tapBone(*corner->getScreenSkeleton(), key.bone));
         h.step(0.6f);
         if (key.blast >= 0) {
-            auto* game = gamestest::screenOf<Game::BlastGameScene>(h);
+            auto* game = h.screen<Game::BlastGameScene>();
             ASSERT_NE(game, nullptr) << h.runningScreenName();
             EXPECT_EQ(game->getElementType(), key.blast);
         } else {
-            auto* animal = gamestest::screenOf<Game::AnimalFunScene>(h);
+            auto* animal = h.screen<Game::AnimalFunScene>();
             ASSERT_NE(animal, nullptr) << h.runningScreenName();
             EXPECT_EQ(animal->getAnimal(), key.animal);
         }

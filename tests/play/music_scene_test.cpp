@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "StageHarness.h"
+#include "PlayHarness.h"
 #include "engine/Director.h"
 #include "play/MusicScene.h"
 #include "shell/GameTables.h"
@@ -15,13 +15,13 @@ namespace {
 
 using Game::MusicScene;
 using playtest::currentAnimation;
-using playtest::StageHarness;
+using playtest::PlayHarness;
 
 // Shorter than the design canvas, so every layer sits 100 points low.
 const engine::Size kShortWindow(800, 1400);
 const char* const kTrackName = "music/music_screen_default";
 
-MusicScene* openMusic(StageHarness& h, int index) {
+MusicScene* openMusic(PlayHarness& h, int index) {
     h.pushOverPlain(MusicScene::createScene(index));
     return h.screen<MusicScene>();
 }
@@ -32,14 +32,14 @@ engine::Vec2 windowCentre(const engine::Node* node) {
 }
 
 // Just above the lower edge of the instrument, so a hit test that forgets the origin offset misses.
-void tapInstrument(StageHarness& h, MusicScene* music) {
+void tapInstrument(PlayHarness& h, MusicScene* music) {
     const skeleton::SkeletonNode* instrument = music->getInstrumentSkeleton();
     const engine::Rect box = instrument->getBoundingBox();
     const engine::Vec2 at = music->convertToWorldSpace(engine::Vec2(box.getMidX(), box.getMinY() + 30.f));
     h.tap(at.x, at.y);
 }
 
-void tapHomeButton(StageHarness& h, MusicScene* music) {
+void tapHomeButton(PlayHarness& h, MusicScene* music) {
     for (engine::Node* child : music->getChildren()) {
         if (auto* button = dynamic_cast<Game::IconButton*>(child)) {
             const engine::Vec2 at = windowCentre(button);
@@ -59,8 +59,8 @@ int pressEffects(const engine::Node* screen) {
     return count;
 }
 
-bool trackPlaying(StageHarness& h) {
-    return h.audio.isMusicPlaying() && h.audio.musicPath() == StageHarness::soundFile(kTrackName);
+bool trackPlaying(PlayHarness& h) {
+    return h.audio.isMusicPlaying() && h.audio.musicPath() == PlayHarness::soundFile(kTrackName);
 }
 
 std::string noteName(const std::string& folder, int key) { return "music/" + folder + "/note" + std::to_string(key); }
@@ -69,7 +69,7 @@ TEST(MusicScene, EachInstrumentIsBuiltFromItsRecord) {
     const auto& table = gamemetadata::musicInstruments;
     for (int index = 0; index < int(table.size()); ++index) {
         SCOPED_TRACE(table[index].name);
-        StageHarness h(kShortWindow);
+        PlayHarness h(kShortWindow);
         MusicScene* music = openMusic(h, index);
         ASSERT_NE(music, nullptr);
         EXPECT_EQ(music->getInstrumentIndex(), index);
@@ -101,12 +101,12 @@ TEST(MusicScene, EveryKeyPlaysTheNoteOfItsInstrument) {
     std::set<std::string> barSeen;
     for (int index = 0; index < int(table.size()); ++index) {
         SCOPED_TRACE(table[index].name);
-        StageHarness h(kShortWindow);
+        PlayHarness h(kShortWindow);
         MusicScene* music = openMusic(h, index);
         ASSERT_NE(music, nullptr);
         for (int key = 1; key <= 9; ++key) {
             SCOPED_TRACE(key);
-            const std::string file = StageHarness::soundFile(noteName(table[index].soundFolder, key));
+            const std::string file = PlayHarness::soundFile(noteName(table[index].soundFolder, key));
             ASSERT_FALSE(file.empty()) << "the note exists";
             h.audio.clear();
             ASSERT_TRUE(h.tapBone(*music->getScreenSkeleton(), "key" + std::to_string(key)));
@@ -124,7 +124,7 @@ TEST(MusicScene, EveryKeyPlaysTheNoteOfItsInstrument) {
 }
 
 TEST(MusicScene, QuickKeyPressesEachPlayANoteAndTheirSparklesGo) {
-    StageHarness h;
+    PlayHarness h;
     MusicScene* music = openMusic(h, 5);
     ASSERT_NE(music, nullptr);
     // Every press and release within one frame, as a fast child's fingers can.
@@ -137,7 +137,7 @@ TEST(MusicScene, QuickKeyPressesEachPlayANoteAndTheirSparklesGo) {
         ASSERT_TRUE(host::boneCentreInWindow(stand, "key" + std::to_string(key), at, why)) << why;
         h.touchDown(at.x, at.y);
         h.touchUp(at.x, at.y);
-        expected.push_back(StageHarness::soundFile(noteName("xylophone", key)));
+        expected.push_back(PlayHarness::soundFile(noteName("xylophone", key)));
     }
     h.frame();
     EXPECT_EQ(h.effectsPlayed(), expected);
@@ -149,7 +149,7 @@ TEST(MusicScene, QuickKeyPressesEachPlayANoteAndTheirSparklesGo) {
 }
 
 TEST(MusicScene, TouchesOffTheTargetsDoNothing) {
-    StageHarness h(kShortWindow);
+    PlayHarness h(kShortWindow);
     MusicScene* music = openMusic(h, 0);
     ASSERT_NE(music, nullptr);
     engine::Vec2 key1, key2, next;
@@ -201,7 +201,7 @@ TEST(MusicScene, TheArrowsStepThroughTheInstrumentsInARing) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.from) + " " + c.arrow);
-        StageHarness h(kShortWindow);
+        PlayHarness h(kShortWindow);
         MusicScene* music = openMusic(h, c.from);
         ASSERT_NE(music, nullptr);
         ASSERT_TRUE(trackPlaying(h));
@@ -229,7 +229,7 @@ TEST(MusicScene, ThePopupPlaysTheTuneAndClosesByItself) {
                  {10, "music/popup_sounds/piano"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.tune);
-        StageHarness h(kShortWindow);
+        PlayHarness h(kShortWindow);
         MusicScene* music = openMusic(h, c.index);
         ASSERT_NE(music, nullptr);
         tapInstrument(h, music);
@@ -278,7 +278,7 @@ TEST(MusicScene, ThePopupPlaysTheTuneAndClosesByItself) {
 }
 
 TEST(MusicScene, TappingTheInstrumentInterruptsTheTune) {
-    StageHarness h(kShortWindow);
+    PlayHarness h(kShortWindow);
     MusicScene* music = openMusic(h, 3);
     ASSERT_NE(music, nullptr);
     tapInstrument(h, music);
@@ -295,12 +295,12 @@ TEST(MusicScene, TappingTheInstrumentInterruptsTheTune) {
 
     // The automatic close was cancelled with it.
     h.step(music->getTuneDuration());
-    EXPECT_EQ(h.effectsPlayed(), std::vector<std::string>{StageHarness::soundFile("music/popup_out")});
+    EXPECT_EQ(h.effectsPlayed(), std::vector<std::string>{PlayHarness::soundFile("music/popup_out")});
     EXPECT_EQ(h.callCount("playMusic"), 1);
 }
 
 TEST(MusicScene, APopupClosedDuringItsEntrancePlaysNoTune) {
-    StageHarness h(kShortWindow);
+    PlayHarness h(kShortWindow);
     MusicScene* music = openMusic(h, 2);
     ASSERT_NE(music, nullptr);
     tapInstrument(h, music);
@@ -320,7 +320,7 @@ TEST(MusicScene, APopupClosedDuringItsEntrancePlaysNoTune) {
 TEST(MusicScene, CoveredAndUncoveredItPlaysOnAsBefore) {
     for (bool tuneWasPlaying : {false, true}) {
         SCOPED_TRACE(tuneWasPlaying ? "the tune was playing" : "at rest");
-        StageHarness h;
+        PlayHarness h;
         MusicScene* music = openMusic(h, 4);
         ASSERT_NE(music, nullptr);
         unsigned tune = 0;
@@ -351,7 +351,7 @@ TEST(MusicScene, CoveredAndUncoveredItPlaysOnAsBefore) {
         EXPECT_EQ(currentAnimation(music->getInstrumentSkeleton()), "default");
         h.audio.clear();
         ASSERT_TRUE(h.tapBone(*music->getScreenSkeleton(), "key6"));
-        EXPECT_EQ(h.effectsPlayed(), std::vector<std::string>{StageHarness::soundFile(noteName("saxophone", 6))});
+        EXPECT_EQ(h.effectsPlayed(), std::vector<std::string>{PlayHarness::soundFile(noteName("saxophone", 6))});
 
         tapInstrument(h, music);
         h.step(0.6f);
@@ -386,7 +386,7 @@ TEST(MusicScene, OnlyTheFirstWayOutInAFrameCounts) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        StageHarness h;
+        PlayHarness h;
         MusicScene* music = openMusic(h, 2);
         ASSERT_NE(music, nullptr);
         for (Way way : {c.first, c.second}) {
@@ -440,7 +440,7 @@ TEST(MusicScene, LeavingStopsEverySoundOfTheScreen) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        StageHarness h(kShortWindow);
+        PlayHarness h(kShortWindow);
         MusicScene* music = openMusic(h, 9);
         ASSERT_NE(music, nullptr);
         unsigned tune = 0;

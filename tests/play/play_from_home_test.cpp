@@ -5,14 +5,14 @@
 #include <string>
 
 #include "SceneProbe.h"
-#include "StageHarness.h"
+#include "PlayHarness.h"
 #include "phone/HomeScene.h"
 #include "play/GameSelectionScene.h"
 #include "play/MusicScene.h"
 
 namespace {
 
-using playtest::StageHarness;
+using playtest::PlayHarness;
 
 TEST(PlayFromHome, TheIconsOpenTheirScreensAndBackLeadsHome) {
     struct Case {
@@ -25,7 +25,7 @@ TEST(PlayFromHome, TheIconsOpenTheirScreensAndBackLeadsHome) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.icon);
-        StageHarness h(engine::Size(450, 900));
+        PlayHarness h(engine::Size(450, 900));
         engine::Scene* scene = Game::HomeScene::createScene(false);
         h.director().runWithScene(scene);
         h.step(3.f);  // the boy's entry is over

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -28,18 +29,19 @@ public:
     static PlainScreen* create() { return Game::createScreen<PlainScreen>(); }
 };
 
-class StageHarness : public testsupport::GameHarness {
+class PlayHarness : public testsupport::GameHarness {
 public:
-    explicit StageHarness(engine::Size window = engine::Size(800, 1600)) : GameHarness(window) { srand48(1); }
+    explicit PlayHarness(engine::Size window = engine::Size(800, 1600)) : GameHarness(window) { srand48(1); }
 
-    // Runs the plain screen, then pushes `scene` over it (0.5 s slide) and waits `settle` seconds.
-    void pushOverPlain(engine::Scene* scene, float settle = 1.5f) {
+    // Runs the plain screen, then pushes `scene` over it sliding in from `from`, and waits
+    // `settle` seconds (the slide takes 0.5 s).
+    void pushOverPlain(engine::Scene* scene, float settle = 1.5f, Game::SlideFrom from = Game::SlideFrom::Left) {
         engine::RefPtr<engine::Scene> held(scene);  // across the frame that drains the pool
-        engine::Scene* base = engine::Scene::create();
+        base = engine::Scene::create();
         base->addChild(PlainScreen::create());
         director().runWithScene(base);
         frame();
-        Game::pushScreen(scene, Game::SlideFrom::Left);
+        Game::pushScreen(scene, from);
         step(settle);
     }
 
@@ -59,6 +61,17 @@ public:
         return std::find(paths.begin(), paths.end(), soundFile(name)) != paths.end();
     }
     int callCount(const std::string& op) const { return int(audio.callsOf(op).size()); }
+
+    // Full paths of the looping effects that are still playing.
+    std::vector<std::string> loopsPlaying() {
+        std::vector<std::string> paths;
+        for (const auto& call : audio.callsOf("playEffect"))
+            if (call.loop && audio.isEffectPlaying(call.id)) paths.push_back(call.path);
+        return paths;
+    }
+
+    // The plain scene beneath the screen under test.
+    engine::Scene* base = nullptr;
 };
 
 // The name of the animation playing now on track 0, "" without one.
