@@ -68,6 +68,8 @@ void AnimalFunScene::onEnter() {
 
 void AnimalFunScene::onExitTransitionDidStart() {
     BaseLayer::onExitTransitionDidStart();
+    // Its lift goes to the screen on top, and a finger still followed would refuse every later one.
+    trackedTouch.reset();
     if (leaving) return;
     covered = true;
     SoundManager::shared()->stopEffect(idleSoundId);

@@ -349,3 +349,25 @@ TEST(AnimalFun, CoveredItIsSilentAndUncoveredItIdlesOnce) {
         EXPECT_TRUE(scene->isBusy()) << "the animal answers taps again";
     }
 }
+
+// A finger on the animal when a screen comes over it, lifted under that screen: the animal must
+// not wait for that finger for good.
+TEST(AnimalFun, AFingerLiftedUnderACoverDoesNotDeafenTheAnimal) {
+    PlayHarness h;
+    AnimalFunScene* scene = openAnimal(h, Game::Tiger);
+    const engine::Vec2 at = onAnimal(scene);
+    h.touchDown(at.x, at.y, 4);
+    h.frame();
+    engine::Scene* cover = engine::Scene::create();
+    cover->addChild(playtest::PlainScreen::create());
+    Game::pushScreen(cover, Game::SlideFrom::Right);
+    h.step(1.f);
+    h.touchUp(at.x, at.y, 4);
+    h.frame();
+    Game::popScreen(Game::SlideFrom::Left);
+    h.step(1.f);
+    ASSERT_EQ(h.screen<AnimalFunScene>(), scene);
+    EXPECT_FALSE(scene->isBusy());
+    h.tap(at.x, at.y);
+    EXPECT_TRUE(scene->isBusy()) << "the animal answers a new tap";
+}
