@@ -23,38 +23,24 @@
 #include "services/TextureManager.h"
 #include "shell/BuildSettings.h"
 #include "shell/ViewSettings.h"
-#include "support/Harness.h"
+#include "support/GameHarness.h"
 
 namespace overlaytest {
 
-class OverlayHarness : public testsupport::Harness {
+class OverlayHarness : public testsupport::GameHarness {
 public:
-    explicit OverlayHarness(engine::Size window = engine::Size(800, 1600)) : Harness(window) {
-        engine::FileUtils* files = engine::FileUtils::getInstance();
-        savedPaths_ = files->getSearchPaths();
-        files->setSearchPaths({assetDir() + "/"});
-        files->setWritablePath(writableDir());
-        engine::UserDefault::destroyInstance();
+    explicit OverlayHarness(engine::Size window = engine::Size(800, 1600)) : GameHarness(window) {
         Game::BuildSettings::reset();
-        Game::DownloadManager::resetFailureCount();
-        releaseServices();
-        engine::AudioEngine::getInstance()->setBackend(&audio);
-        audio.clear();
-        Game::ViewSettings::forgetHeaderHeight();
         engine::Trace::setSink([this](const std::string& kind, const std::string& body) {
             if (kind == "jni") jniCalls.push_back(body);
         });
     }
     ~OverlayHarness() {
         engine::Trace::setSink(nullptr);
+        // Screens first: they may still read the settings while they go.
         director().reset();
         engine::AutoreleasePool::current().clear();
-        releaseServices();
-        engine::AudioEngine::getInstance()->stopAllEffects();
-        engine::AudioEngine::getInstance()->setBackend(nullptr);
-        engine::UserDefault::destroyInstance();
         Game::BuildSettings::reset();
-        engine::FileUtils::getInstance()->setSearchPaths(savedPaths_);
     }
 
     // A running plain scene, after one frame: the screen the windows are laid over.
@@ -90,12 +76,6 @@ public:
         return int(std::count(methods.begin(), methods.end(), method));
     }
 
-    std::vector<std::string> effectsPlayed() const {
-        std::vector<std::string> paths;
-        for (const auto& call : audio.callsOf("playEffect")) paths.push_back(call.path);
-        return paths;
-    }
-
     // Taps the middle of a node's box (in world points).
     void tapNode(const engine::Node* node) {
         const engine::Vec2 at = centreOf(node);
@@ -106,20 +86,7 @@ public:
         return node->convertToWorldSpace(engine::Vec2(size.width * 0.5f, size.height * 0.5f));
     }
 
-    engine::RecordingAudioBackend audio;
     std::vector<std::string> jniCalls;
-
-    static void releaseServices() {
-        Game::DownloadManager::releaseShared();
-        Game::IdleActionDispatcher::releaseShared();
-        Game::SoundManager::releaseShared();
-        Game::TextureManager::releaseShared();
-        Game::SettingsManager::releaseShared();
-        vx::localized::releaseShared();
-    }
-
-private:
-    std::vector<std::string> savedPaths_;
 };
 
 // Every label under `root` (itself included), depth first.
