@@ -45,6 +45,15 @@ public:
         step(settle);
     }
 
+    // Pushes a plain screen over the running one (as the incoming call or the charger comes) and
+    // returns its scene; the caller steps the slide.
+    engine::Scene* pushCover(Game::SlideFrom from = Game::SlideFrom::Right) {
+        engine::Scene* cover = engine::Scene::create();
+        cover->addChild(PlainScreen::create());
+        Game::pushScreen(cover, from);
+        return cover;
+    }
+
     // The running screen as T, or null (also during a transition to another kind).
     template <class T>
     T* screen() const {

@@ -330,9 +330,7 @@ TEST(AnimalFun, CoveredItIsSilentAndUncoveredItIdlesOnce) {
             h.tap(at.x, at.y);
             ASSERT_TRUE(scene->isBusy());
         }
-        engine::Scene* cover = engine::Scene::create();
-        cover->addChild(playtest::PlainScreen::create());
-        Game::pushScreen(cover, Game::SlideFrom::Right);
+        engine::Scene* cover = h.pushCover();
         h.step(4.f);  // long past the end of any reaction
         EXPECT_EQ(h.runningScene(), cover);
         EXPECT_TRUE(h.loopsPlaying().empty()) << "the idle loop plays under the cover";
@@ -358,9 +356,7 @@ TEST(AnimalFun, AFingerLiftedUnderACoverDoesNotDeafenTheAnimal) {
     const engine::Vec2 at = onAnimal(scene);
     h.touchDown(at.x, at.y, 4);
     h.frame();
-    engine::Scene* cover = engine::Scene::create();
-    cover->addChild(playtest::PlainScreen::create());
-    Game::pushScreen(cover, Game::SlideFrom::Right);
+    h.pushCover();
     h.step(1.f);
     h.touchUp(at.x, at.y, 4);
     h.frame();

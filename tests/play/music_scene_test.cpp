@@ -330,9 +330,7 @@ TEST(MusicScene, CoveredAndUncoveredItPlaysOnAsBefore) {
             tune = music->getPopupSoundId();
             ASSERT_TRUE(h.audio.isEffectPlaying(tune));
         }
-        engine::Scene* cover = engine::Scene::create();
-        cover->addChild(playtest::PlainScreen::create());
-        Game::pushScreen(cover, Game::SlideFrom::Left);
+        h.pushCover(Game::SlideFrom::Left);
         h.step(1.f);
         ASSERT_NE(h.screen<playtest::PlainScreen>(), nullptr);
         EXPECT_FALSE(trackPlaying(h));
