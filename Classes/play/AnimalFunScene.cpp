@@ -93,13 +93,10 @@ bool AnimalFunScene::init(AnimalType type) {
     const float g = ViewSettings::getGuiScale();
     const engine::Size window = engine::Director::getInstance()->getWinSize();
 
-    skeleton::SkeletonNode* background = createScrambledSkeleton("animations/bg.json", "animations/bg.atlas", g);
-    background->setSkin("boy_" + skeletonName + "_bg");
-    addChild(background);
+    addScreenBackground(this, "boy_" + skeletonName + "_bg");
     addScreenHeader(this);
 
-    animalSkeleton = createScrambledSkeleton("animations/" + skeletonName + ".json",
-                                             "animations/" + skeletonName + ".atlas", g);
+    animalSkeleton = createNamedSkeleton(skeletonName, g);
     addChild(animalSkeleton);
     animalSkeleton->setAnimation(0, kIdleAnimation, true);
 

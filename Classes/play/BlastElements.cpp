@@ -59,8 +59,7 @@ BaseElement::~BaseElement() = default;
 bool BaseElement::init() {
     if (!Node::init()) return false;
     const float g = ViewSettings::getGuiScale();
-    skeleton = createScrambledSkeleton("animations/" + skeletonName + ".json",
-                                       "animations/" + skeletonName + ".atlas", g);
+    skeleton = createNamedSkeleton(skeletonName, g);
     if (!skeleton || !skeleton->isLoaded()) {
         engine::log("BaseElement: no skeleton %s", skeletonName.c_str());
         skeleton = nullptr;

@@ -7,9 +7,6 @@
 #include "engine/Scene.h"
 #include "services/SoundManager.h"
 #include "shell/ScreenFlow.h"
-#include "shell/SkeletonLoading.h"
-#include "shell/ViewSettings.h"
-#include "skeleton/SkeletonNode.h"
 
 namespace Game {
 
@@ -26,11 +23,8 @@ bool BlastGameScene::init(BlastElementType type) {
     if (!BaseLayer::init()) return false;
     elementType = type;
     placeScreenLayer(this);
-    const float g = ViewSettings::getGuiScale();
 
-    skeleton::SkeletonNode* background = createScrambledSkeleton("animations/bg.json", "animations/bg.atlas", g);
-    background->setSkin(kBackgroundSkin);
-    addChild(background);
+    addScreenBackground(this, kBackgroundSkin);
     addScreenHeader(this);
     elementsLayer = engine::Node::create();
     addChild(elementsLayer);

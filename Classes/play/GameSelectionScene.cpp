@@ -18,8 +18,6 @@ namespace Game {
 
 namespace {
 
-const char* const kBackgroundJson = "animations/bg.json";
-const char* const kBackgroundAtlas = "animations/bg.atlas";
 const char* const kBackgroundSkin = "boy_home";
 const char* const kScreenJson = "animations/game_selection.json";
 const char* const kScreenAtlas = "animations/game_selection.atlas";
@@ -78,9 +76,7 @@ bool GameSelectionScene::init() {
     placeScreenLayer(this);
     const float g = ViewSettings::getGuiScale();
 
-    skeleton::SkeletonNode* background = createScrambledSkeleton(kBackgroundJson, kBackgroundAtlas, g);
-    addChild(background);
-    background->setSkin(kBackgroundSkin);
+    addScreenBackground(this, kBackgroundSkin);
     addScreenHeader(this);
 
     screenSkeleton = createScrambledSkeleton(kScreenJson, kScreenAtlas, g);

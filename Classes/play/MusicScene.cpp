@@ -18,8 +18,6 @@ namespace Game {
 
 namespace {
 
-const char* const kBackgroundJson = "animations/bg.json";
-const char* const kBackgroundAtlas = "animations/bg.atlas";
 const char* const kBackgroundSkinPrefix = "boy_music_bg";  // + instrument index + 1
 const char* const kScreenJson = "animations/music_screen.json";
 const char* const kScreenAtlas = "animations/music_screen.atlas";
@@ -89,8 +87,7 @@ bool MusicScene::init(int index) {
     placeScreenLayer(this);
     const float g = ViewSettings::getGuiScale();
 
-    addSkeleton(this, kBackgroundJson, kBackgroundAtlas)
-        ->setSkin(kBackgroundSkinPrefix + std::to_string(instrumentIndex + 1));
+    addScreenBackground(this, kBackgroundSkinPrefix + std::to_string(instrumentIndex + 1));
     addScreenHeader(this);
 
     screenSkeleton = addSkeleton(this, kScreenJson, kScreenAtlas);
@@ -155,8 +152,7 @@ void MusicScene::showInstrument(bool skipEntrance) {
     soundFolder = record.soundFolder;
     tuneDuration = record.tuneDuration;
 
-    const std::string base = "animations/" + instrumentName;
-    instrumentSkeleton = createScrambledSkeleton(base + ".json", base + ".atlas", ViewSettings::getGuiScale());
+    instrumentSkeleton = createNamedSkeleton(instrumentName, ViewSettings::getGuiScale());
     addChild(instrumentSkeleton);
     if (skipEntrance) {
         instrumentSkeleton->setAnimation(0, kDefault, true);
