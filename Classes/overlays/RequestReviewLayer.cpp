@@ -10,7 +10,7 @@
 #include "overlays/SuggestButton.h"
 #include "services/Localized.h"
 #include "services/TextureManager.h"
-#include "shell/SkeletonLoading.h"
+#include "shell/ScreenFlow.h"
 #include "shell/ViewSettings.h"
 #include "skeleton/SkeletonNode.h"
 #include "ui/IconButton.h"
@@ -68,10 +68,7 @@ bool RequestReviewLayer::init(bool exitModeOn) {
     // The window itself stays on the window: moved up by the origin offset, as once laid out, its
     // top (the close button) left a cut screen and the home screen showed below it. Only the
     // background follows the canvas, as the home screen's own does.
-    skeleton::SkeletonNode* background = createScrambledSkeleton("animations/bg.json", "animations/bg.atlas", g);
-    background->setSkin(kBackgroundSkin);
-    background->setPositionY(-ViewSettings::getOriginY());
-    addChild(background);
+    addScreenBackground(this, kBackgroundSkin)->setPositionY(-ViewSettings::getOriginY());
 
     engine::Node* container = engine::Node::create();
     container->setScale(g);
