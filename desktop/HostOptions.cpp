@@ -28,6 +28,15 @@ bool parseSeconds(const std::string& text, double& out) {
     return true;
 }
 
+// A seed of up to nine digits.
+bool parseSeed(const std::string& text, long& out) {
+    if (text.empty() || text.size() > 9) return false;
+    for (char c : text)
+        if (!std::isdigit(static_cast<unsigned char>(c))) return false;
+    out = std::atol(text.c_str());
+    return true;
+}
+
 using Setter = std::function<bool(HostOptions&, const std::string&)>;
 
 Setter text(std::string HostOptions::*field) {
@@ -54,6 +63,7 @@ const std::map<std::string, ValueOption>& valueOptions() {
         {"--script", {text(&HostOptions::script), "a file"}},
         {"--event-log", {text(&HostOptions::eventLog), "a file"}},
         {"--download-pack", {text(&HostOptions::downloadPack), "a language code"}},
+        {"--soak", {[](HostOptions& o, const std::string& v) { return parseSeed(v, o.soakSeed); }, "a seed"}},
         {"--view-skeleton", {text(&HostOptions::viewSkeleton), "a skeleton name"}},
         {"--skin", {text(&HostOptions::skin), "a skin name"}},
         {"--animation", {text(&HostOptions::animation), "an animation name"}},
@@ -121,6 +131,10 @@ bool parseHostOptions(int argc, const char* const* argv, HostOptions& out, std::
         error = "--headless needs --seconds or --script";
         return false;
     }
+    if (out.soakSeed >= 0 && (out.seconds < 0.0 || !out.script.empty() || !out.viewSkeleton.empty())) {
+        error = "--soak needs --seconds and goes without --script and --view-skeleton";
+        return false;
+    }
     if (!out.viewSkeleton.empty() && !out.dumpSkeleton.empty()) {
         error = "--view-skeleton and --dump-skeleton cannot be used together";
         return false;
@@ -149,6 +163,8 @@ std::string hostUsage() {
            "                          log lines as JSON lines\n"
            "  --download-pack CODE    fetch that language's voice pack once the home screen shows\n"
            "                          (from the settings' voicePackServer)\n"
+           "  --soak SEED             a child plays at random (taps, swipes, presses, back, pauses) for\n"
+           "                          --seconds; ends with status 1 and one line per fault found\n"
            "  --view-skeleton NAME    show a skeleton (e.g. animations/home_screen) centred in the window\n"
            "      [--skin S] [--animation A] [--loop]\n"
            "  --dump-skeleton NAME    print a skeleton's bones, slots, skins, animations, events and\n"

@@ -17,6 +17,7 @@ struct HostOptions {
     std::string script;
     std::string eventLog;
     std::string downloadPack;     // locale code of a voice pack to fetch once the home screen shows
+    long soakSeed = -1;           // >= 0: a child plays at random from this seed (needs seconds)
     bool help = false;
 
     // Asset tools.

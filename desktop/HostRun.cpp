@@ -28,8 +28,11 @@
 #include "engine/UserDefault.h"
 #include "jni/JavaHost.h"
 #include "services/DownloadManager.h"
+#include "services/IdleActionDispatcher.h"
 #include "services/Localized.h"
 #include "services/SettingsManager.h"
+#include "services/SoundManager.h"
+#include "services/TextureManager.h"
 #include "shell/BuildSettings.h"
 #include "shell/Model.h"
 #include "skeleton/SkeletonNode.h"
@@ -44,6 +47,18 @@ constexpr int kEffectChannels = 32;
 // A stalled window (dragged, debugger) must not make the game jump ahead.
 constexpr double kLongestFrame = 0.1;
 const char* const kWindowTitle = "Toy phone";
+
+// As a phone ends the app's process: a relaunch reads the store and builds every service anew.
+void releaseGameServices() {
+    Game::DownloadManager::releaseShared();
+    Game::Model::release();
+    Game::SoundManager::releaseShared();
+    Game::TextureManager::releaseShared();
+    Game::SettingsManager::releaseShared();
+    Game::IdleActionDispatcher::releaseShared();
+    vx::localized::releaseShared();
+    engine::UserDefault::destroyInstance();
+}
 }  // namespace
 
 HostRun::HostRun(HostOptions options, std::FILE* out, std::FILE* err)
@@ -115,6 +130,7 @@ bool HostRun::setUpView(std::string& why) {
         }
         renderer_ = software_.get();
         view_ = engine::HeadlessGLView::create(points, kWindowTitle);
+        // Nobody sees a headless frame that is not saved: frames are drawn only when saved.
     } else {
         window_ = engine::SdlWindowView::create(kWindowTitle, points);
         if (!window_) {
@@ -129,7 +145,7 @@ bool HostRun::setUpView(std::string& why) {
     view_->retain();
     engine::Director* director = engine::Director::getInstance();
     director->setOpenGLView(view_);
-    director->setRenderer(renderer_);
+    director->setRenderer(options_.headless ? nullptr : renderer_);
     // The game creates its own view only when it finds none; this one is it.
     engine::GLView::setFactory([this](const std::string&) { return view_; });
     return true;
@@ -140,7 +156,9 @@ void HostRun::setUpAudio() {
     if (options_.headless) setenv("SDL_AUDIODRIVER", "dummy", 1);
     audio_ = engine::SdlMixerAudioBackend::open(kEffectChannels);
     if (!audio_) audio_ = std::make_unique<engine::SilentAudioBackend>();
-    engine::AudioEngine::getInstance()->setBackend(audio_.get());
+    if (options_.soakSeed >= 0) soakWatch_ = std::make_unique<SoakWatch>(*audio_);
+    engine::AudioEngine::getInstance()->setBackend(soakWatch_ ? static_cast<engine::AudioBackend*>(soakWatch_.get())
+                                                              : audio_.get());
 }
 
 int HostRun::dump() {
@@ -186,11 +204,39 @@ int HostRun::run() {
         auto* viewer = dynamic_cast<SkeletonViewer*>(app_.get());
         return fail(viewer ? viewer->error() : std::string("the application did not start"));
     }
-    const int status = loop();
-    if (status == 0 && !options_.screenshot.empty() &&
-        (!liveRenderer() || !liveRenderer()->saveScreenshot(options_.screenshot)))
+    if (options_.soakSeed >= 0)
+        soak_ = std::make_unique<SoakPlayer>(uint32_t(options_.soakSeed),
+                                             engine::Size(float(options_.width), float(options_.height)), *this);
+    int status = loop();
+    if (status == 0 && !options_.screenshot.empty() && !screenshot(options_.screenshot))
         return fail("cannot save the screenshot " + options_.screenshot);
+    if (soakWatch_) status = finishSoak(status);
     return status;
+}
+
+int HostRun::finishSoak(int status) {
+    soakWatch_->finish(gameTime_);
+    const SoakPlayer::Counts& c = soak_->counts();
+    std::fprintf(out_,
+                 "toyphone: soak seed %ld, %.0f s of game time: %ld taps on parts, %ld elsewhere, %ld swipes, "
+                 "%ld presses, %ld backs, %ld pauses, %ld long pauses; %s\n",
+                 options_.soakSeed, gameTime_, c.partTaps, c.taps, c.swipes, c.presses, c.backs, c.pauses,
+                 c.longPauses, soakWatch_->summary().c_str());
+    if (!soakWatch_->failed()) return status;
+    for (const std::string& f : soakWatch_->failures()) std::fprintf(err_, "toyphone: soak: %s\n", f.c_str());
+    return 1;
+}
+
+bool HostRun::relaunch() {
+    engine::Director* director = engine::Director::getInstance();
+    director->reset();
+    engine::AutoreleasePool::current().clear();
+    app_.reset();
+    releaseGameServices();
+    soakWatch_->relaunched();
+    lastShown_.reset();
+    app_ = createGameApplication();
+    return app_->launch();
 }
 
 int HostRun::loop() {
@@ -217,6 +263,15 @@ int HostRun::loop() {
             eventLog_->setGameTime(gameTime_);
             noteFirstFrame();
         }
+        if (soakWatch_) {
+            soakWatch_->afterFrame(gameTime_);
+            if (director->hasEnded()) {
+                director->mainLoop(float(dt));  // the ending frame: every scene leaves
+                if (!relaunch()) return fail("the application did not start again");
+                continue;
+            }
+            soak_->beforeFrame(gameTime_);
+        }
         // Between frames, so that every command sees the scene of the frame just drawn.
         if (packDownload_) packDownload_->beforeFrame();
         if (script_) {
@@ -224,7 +279,7 @@ int HostRun::loop() {
             if (script_->failed()) return fail(script_->error());
         }
 
-        if (director->hasEnded()) break;
+        if (director->hasEnded() && !soakWatch_) break;
         if (options_.seconds >= 0.0 && gameTime_ + 1e-9 >= options_.seconds) break;
         // A headless script run ends with its script; a window stays open to be looked at.
         if (script_ && script_->finished() && options_.headless && options_.seconds < 0.0) break;
@@ -242,6 +297,8 @@ void HostRun::noteFirstFrame() {
     engine::Scene* shown = shownScene();
     if (!shown || shown == lastShown_.get()) return;
     lastShown_ = shown;
+    // Headless frames are not drawn as they run: the first of a new scene is, so that it counts.
+    if (software_) director->drawWith(*software_);
     char ms[32];
     std::snprintf(ms, sizeof ms, "%.1f", msSinceProcessStart());
     eventLog_->write("first-frame", "{\"screen\":" + engine::Trace::quote(runningScreenClass()) + ",\"ms\":" + ms + "}");
@@ -249,6 +306,7 @@ void HostRun::noteFirstFrame() {
 
 void HostRun::tearDown() {
     script_.reset();
+    soak_.reset();
     packDownload_.reset();
     lastShown_.reset();
     engine::Director* director = engine::Director::getInstance();
@@ -276,6 +334,7 @@ void HostRun::tearDown() {
     renderer_ = nullptr;
     software_.reset();
     engine::AudioEngine::getInstance()->setBackend(nullptr);
+    soakWatch_.reset();
     audio_.reset();
     eventLog_.reset();
     engine::Clock::setVirtual(false);
@@ -296,7 +355,11 @@ void HostRun::backKey() {
 
 engine::SdlRenderer* HostRun::liveRenderer() const { return window_ ? window_->renderer() : renderer_; }
 
-bool HostRun::screenshot(const std::string& path) { return liveRenderer() && liveRenderer()->saveScreenshot(path); }
+bool HostRun::screenshot(const std::string& path) {
+    // Headless frames are not drawn as they run: the picture is drawn now, of the scene as it stands.
+    if (software_) engine::Director::getInstance()->drawWith(*software_);
+    return liveRenderer() && liveRenderer()->saveScreenshot(path);
+}
 
 std::string HostRun::runningScreen() { return runningScreenClass(); }
 

@@ -12,6 +12,8 @@
 #include "PackDownload.h"
 #include "HostOptions.h"
 #include "ScriptRunner.h"
+#include "SoakPlayer.h"
+#include "SoakWatch.h"
 #include "engine/Application.h"
 #include "engine/AudioBackend.h"
 #include "engine/Ref.h"
@@ -19,6 +21,7 @@
 
 namespace engine {
 class GLView;
+class Scene;
 class Renderer;
 class SdlRenderer;
 class SdlWindowView;
@@ -57,8 +60,11 @@ private:
     void setUpAudio();
     int dump();
     int loop();
+    // The soak's child ended the app: it starts again, as a child opens it again.
+    bool relaunch();
     // A "first-frame" event when the frame just drawn is the first of a new scene.
     void noteFirstFrame();
+    int finishSoak(int status);
     void tearDown();
 
     HostOptions options_;
@@ -70,7 +76,10 @@ private:
     std::unique_ptr<ScriptRunner> script_;
     std::unique_ptr<PackDownload> packDownload_;
     std::unique_ptr<engine::AudioBackend> audio_;
-    std::unique_ptr<engine::SdlRenderer> software_;  // headless drawing
+    std::unique_ptr<SoakWatch> soakWatch_;  // in front of audio_ in soak runs
+    std::unique_ptr<SoakPlayer> soak_;
+    // Headless drawing, on demand only: screenshots and the first frame of each new scene.
+    std::unique_ptr<engine::SdlRenderer> software_;
     engine::SdlWindowView* window_ = nullptr;        // retained, windowed runs
     engine::GLView* view_ = nullptr;                 // retained
     engine::SdlRenderer* renderer_ = nullptr;

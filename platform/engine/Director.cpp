@@ -236,10 +236,13 @@ void Director::mainLoop(float dt) {
 }
 
 void Director::draw() {
-    if (!renderer_) return;
-    renderer_->beginFrame(getWinSize(), clearColor_);
-    if (running_) running_->visit(*renderer_, AffineTransform::IDENTITY, Color4B::WHITE);
-    renderer_->endFrame();
+    if (renderer_) drawWith(*renderer_);
+}
+
+void Director::drawWith(Renderer& renderer) {
+    renderer.beginFrame(getWinSize(), clearColor_);
+    if (running_) running_->visit(renderer, AffineTransform::IDENTITY, Color4B::WHITE);
+    renderer.endFrame();
 }
 
 Size Director::getWinSize() const { return view_ ? view_->getFrameSize() : Size::ZERO; }

@@ -76,6 +76,9 @@ public:
     void setRenderer(Renderer* renderer) { renderer_ = renderer; }
     Renderer* getRenderer() const { return renderer_; }
     void setClearColor(const Color4B& color) { clearColor_ = color; }
+    // Draws the running scene as it stands with `renderer` (no frame runs): screenshots of a
+    // run that does not draw every frame.
+    void drawWith(Renderer& renderer);
 
     Scheduler* getScheduler() const { return scheduler_; }
     ActionManager* getActionManager() const { return actionManager_; }

@@ -1,11 +1,21 @@
 #include "engine/Ref.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cassert>
 
 namespace engine {
 
-Ref::~Ref() = default;
+namespace {
+// Events of the asset manager's workers are made off the main thread.
+std::atomic<std::size_t> liveObjects{0};
+}  // namespace
+
+Ref::Ref() { liveObjects.fetch_add(1, std::memory_order_relaxed); }
+
+Ref::~Ref() { liveObjects.fetch_sub(1, std::memory_order_relaxed); }
+
+std::size_t Ref::liveCount() { return liveObjects.load(std::memory_order_relaxed); }
 
 void Ref::release() {
     assert(refCount_ > 0);

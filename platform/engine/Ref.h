@@ -19,9 +19,11 @@ public:
     // Hands one reference to the current pool; it is released when the pool is drained.
     Ref* autorelease();
     unsigned getReferenceCount() const { return refCount_; }
+    // Objects alive in the process: a count that keeps growing over a long run is a leak.
+    static std::size_t liveCount();
 
 protected:
-    Ref() = default;
+    Ref();
 
 private:
     unsigned refCount_ = 1;
