@@ -51,6 +51,11 @@ TEST(HostOptions, EveryOptionReachesItsField) {
     EXPECT_EQ(o.animation, "idle");
     EXPECT_TRUE(o.loop);
     EXPECT_EQ(o.downloadPack, "es");
+    EXPECT_EQ(o.soakSeed, -1) << "no soak unless asked";
+
+    HostOptions soak;
+    ASSERT_TRUE(parse({"--headless", "--soak", "42", "--seconds", "3600"}, soak, error)) << error;
+    EXPECT_EQ(soak.soakSeed, 42);
 }
 
 TEST(HostOptions, BadCommandLinesGiveOneLineErrors) {
@@ -77,6 +82,10 @@ TEST(HostOptions, BadCommandLinesGiveOneLineErrors) {
         {{"--skin", "boy"}, "--view-skeleton"},
         {{"--loop"}, "--view-skeleton"},
         {{"--view-skeleton", "a", "--dump-skeleton", "b"}, "cannot be used together"},
+        {{"--soak", "seven", "--seconds", "9"}, "--soak needs a seed"},
+        {{"--soak", "-3", "--seconds", "9"}, "\"-3\""},
+        {{"--soak", "7"}, "--soak needs --seconds"},
+        {{"--soak", "7", "--seconds", "9", "--script", "run.txt"}, "without --script"},
     };
     for (const Case& c : cases) {
         HostOptions o;

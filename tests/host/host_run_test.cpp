@@ -268,28 +268,34 @@ TEST_F(HostRunTest, ScriptedViewerRunLogsStepsAndSavesScreenshots) {
     EXPECT_EQ(lines, (std::vector<int>{1, 2, 3, 4, 5}));
 }
 
-// In a window (the dummy video driver) the frame is gone once shown: screenshots, from the script
-// and at the end, must still hold what was drawn.
-TEST_F(HostRunTest, WindowedRunSavesTheShownFrame) {
-    options.headless = false;
-    options.viewSkeleton = "figure";
-    options.seconds = 0.2;
-    options.screenshot = root + "last.png";
-    options.script = write("run.txt", "wait 0.1\nscreenshot " + root + "mid.png\n");
-    ASSERT_EQ(run(), 0) << err;
-    for (const char* name : {"mid.png", "last.png"}) {
-        SCOPED_TRACE(name);
-        testsupport::PngPixels png;
-        std::string why;
-        ASSERT_TRUE(testsupport::readPng(root + name, png, why)) << why;
-        ASSERT_EQ(png.width, 200);
-        ASSERT_EQ(png.height, 300);
-        EXPECT_EQ(png.rgbAt(0, 0), (std::vector<int>{96, 96, 104})) << "the viewer's background";
-        int red = 0;
-        for (int y = 0; y < png.height; ++y)
-            for (int x = 0; x < png.width; ++x)
-                if (png.rgbAt(x, y) == std::vector<int>{255, 0, 0}) ++red;
-        EXPECT_GT(red, 80) << "the red diamond: 40 x 40 at the viewer's scale of 200 / 800";
+// In a window (the dummy video driver) the frame is gone once shown; headless, frames are not drawn
+// unless saved. Either way screenshots, from the script and at the end, hold the current frame.
+TEST_F(HostRunTest, ScreenshotsHoldTheCurrentFrameInAWindowAndHeadless) {
+    for (bool headless : {false, true}) {
+        SCOPED_TRACE(headless ? "headless" : "window");
+        options = defaults();
+        options.headless = headless;
+        options.viewSkeleton = "figure";
+        options.seconds = 0.2;
+        options.screenshot = root + "last.png";
+        options.script = write("run.txt", "wait 0.1\nscreenshot " + root + "mid.png\n");
+        ASSERT_EQ(run(), 0) << err;
+        for (const char* name : {"mid.png", "last.png"}) {
+            SCOPED_TRACE(name);
+            testsupport::PngPixels png;
+            std::string why;
+            ASSERT_TRUE(testsupport::readPng(root + name, png, why)) << why;
+            ASSERT_EQ(png.width, 200);
+            ASSERT_EQ(png.height, 300);
+            EXPECT_EQ(png.rgbAt(0, 0), (std::vector<int>{96, 96, 104})) << "the viewer's background";
+            int red = 0;
+            for (int y = 0; y < png.height; ++y)
+                for (int x = 0; x < png.width; ++x)
+                    if (png.rgbAt(x, y) == std::vector<int>{255, 0, 0}) ++red;
+            EXPECT_GT(red, 80) << "the red diamond: 40 x 40 at the viewer's scale of 200 / 800";
+        }
+        fs::remove(root + "mid.png");
+        fs::remove(root + "last.png");
     }
 }
 

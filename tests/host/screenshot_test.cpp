@@ -177,3 +177,28 @@ TEST(HarnessScreenshot, SavesTheSceneAsItStands) {
     EXPECT_EQ(png.rgbAt(20, 25), (std::vector<int>{255, 0, 0}));
     EXPECT_FALSE(harness.saveScreenshot(harness.writableDir() + "no/such/shot.png"));
 }
+
+// Frames that nobody looks at are not drawn; a screenshot still shows the scene as the last frame
+// left it, moved actions and all.
+TEST(HarnessScreenshot, FramesNotDrawnStillGiveTheCurrentPicture) {
+    testsupport::Harness harness(Size(40, 30));
+    harness.setDrawFrames(false);
+    Scene* scene = Scene::create();
+    scene->addChild(LayerColor::create(Color4B(0, 0, 255, 255)));
+    LayerColor* bar = LayerColor::create(Color4B(255, 0, 0, 255), 40, 10);
+    scene->addChild(bar);
+    harness.director().runWithScene(scene);
+    harness.step(0.2f);
+    bar->setPosition(Vec2(0, 20));  // from the bottom third to the top third
+    bar->setColor(Color3B(0, 255, 0));
+    harness.frame();
+    EXPECT_EQ(harness.renderer().framesDrawn(), 0);
+
+    const std::string path = harness.writableDir() + "shot.png";
+    ASSERT_TRUE(harness.saveScreenshot(path));
+    testsupport::PngPixels png;
+    std::string why;
+    ASSERT_TRUE(testsupport::readPng(path, png, why)) << why;
+    EXPECT_EQ(png.rgbAt(20, 5), (std::vector<int>{0, 255, 0}));
+    EXPECT_EQ(png.rgbAt(20, 25), (std::vector<int>{0, 0, 255}));
+}

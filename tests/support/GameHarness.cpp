@@ -31,6 +31,8 @@ bool endsWith(const std::string& text, const std::string& suffix) {
 }  // namespace
 
 GameHarness::GameHarness(engine::Size window) : Harness(window) {
+    // Screen tests look at what they save, never at the recorded frames.
+    setDrawFrames(false);
     engine::FileUtils* files = engine::FileUtils::getInstance();
     savedPaths_ = files->getSearchPaths();
     savedRoot_ = files->getDefaultResourceRootPath();

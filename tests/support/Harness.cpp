@@ -49,6 +49,8 @@ Harness::~Harness() {
     }
 }
 
+void Harness::setDrawFrames(bool draw) { director().setRenderer(draw ? &renderer_ : nullptr); }
+
 void Harness::frame(float dt) {
     Clock::advance(dt);
     director().mainLoop(dt);
@@ -108,9 +110,7 @@ bool Harness::saveScreenshot(const std::string& path) {
     const Size size = director().getWinSize();
     if (!screenshots_) screenshots_ = SdlRenderer::createSoftware(int(size.width), int(size.height));
     if (!screenshots_) return false;
-    screenshots_->beginFrame(size, Color4B::BLACK);
-    if (Scene* scene = runningScene()) scene->visit(*screenshots_, AffineTransform::IDENTITY, Color4B::WHITE);
-    screenshots_->endFrame();
+    director().drawWith(*screenshots_);
     return screenshots_->saveScreenshot(path);
 }
 

@@ -35,6 +35,9 @@ public:
     engine::Director& director() const { return *engine::Director::getInstance(); }
     engine::GLView& view() const { return *view_; }
     engine::RecordingRenderer& renderer() { return renderer_; }
+    // Frames are recorded by renderer() as they run (the default), or not drawn at all: long runs
+    // that only look at what they save with saveScreenshot(), which draws the scene as it stands.
+    void setDrawFrames(bool draw);
 
     // Runs whole frames of 1/60 s: `seconds` is rounded to the nearest number of frames, so that
     // every test sees the same frame times.
