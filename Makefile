@@ -6,7 +6,7 @@ SANITIZED := build/asan
 ASSETS    := $(CURDIR)/build/assets
 CONFIGURE  = cmake -S . -G Ninja -DTOYPHONE_SCRAMBLE_KEY=$(KEY) -DTOYPHONE_ASSET_DIR=$(ASSETS)
 
-.PHONY: all run test bench build build-test bootstrap clean
+.PHONY: all run test bench soak build build-test bootstrap clean
 
 all: build
 
@@ -34,6 +34,14 @@ test: build-test
 
 bench: build
 	$(RELEASE)/bin/toyphone-bench $(BENCH_ARGS)
+
+# An hour of a child's play in the release build; SOAK_SEED and SOAK_SECONDS change it.
+SOAK_SEED    ?= 1
+SOAK_SECONDS ?= 3600
+soak: build
+	rm -rf $(RELEASE)/soak-data
+	SDL_AUDIODRIVER=dummy $(RELEASE)/bin/toyphone --assets $(ASSETS) --headless --data-dir $(RELEASE)/soak-data \
+	  --soak $(SOAK_SEED) --seconds $(SOAK_SECONDS) 2>$(RELEASE)/soak.log
 
 clean:
 	rm -rf build

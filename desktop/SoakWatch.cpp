@@ -16,6 +16,7 @@
 #include "phone/HomeScene.h"
 #include "phone/MessageScene.h"
 #include "phone/RingerScene.h"
+#include "play/GameSelectionScene.h"
 
 namespace host {
 
@@ -35,6 +36,7 @@ const std::function<bool(engine::Node*)> kBusyFlags[] = {
     busyAs<Game::ContactsListScene, &Game::ContactsListScene::isBusy>,
     busyAs<Game::MessageScene, &Game::MessageScene::isBusy>,
     busyAs<Game::RingerScene, &Game::RingerScene::isBusy>,
+    busyAs<Game::GameSelectionScene, &Game::GameSelectionScene::isBusy>,
 };
 
 // Growth that counts as a leak over a run, beyond noise (a sparkle still fading, a cached texture).

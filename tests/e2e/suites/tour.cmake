@@ -1,0 +1,25 @@
+# The tour of the whole game: every screen and window reached from the launch by real input, a
+# picture of each kept in build/asan/tests/e2e/out/tour*/ (see README). The soak: a child at play.
+function(toyphone_tour name prelaunch script)
+  set(dir ${E2E_OUT}/${name})
+  string(REPLACE ";" "|" files "${ARGN}")
+  set(args ${COMMON} --script ${CMAKE_CURRENT_SOURCE_DIR}/${script} --event-log {DIR}/events.jsonl)
+  string(REPLACE ";" "|" args "${args}")
+  add_test(NAME e2e.${name}
+    COMMAND ${CMAKE_COMMAND} -DHOST=$<TARGET_FILE:toyphone_host> -DDIR=${dir} -DASSETS=${TOYPHONE_ASSET_DIR}
+      -DPRELAUNCH=${prelaunch} "-DARGS=${args}" "-DFILES=${files}" -P ${CMAKE_CURRENT_SOURCE_DIR}/tour_run.cmake
+    WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR})
+  set_tests_properties(e2e.${name} PROPERTIES ENVIRONMENT
+    "SDL_AUDIODRIVER=dummy;SDL_VIDEODRIVER=dummy;ASAN_OPTIONS=detect_leaks=0")
+endfunction()
+
+toyphone_tour(tour 0 tour.script
+  01_splash.png 02_home.png 03_dialer.png 04_calling_number.png 05_call.png 06_contacts.png
+  07_calling_contact.png 08_chat.png 09_music.png 10_game_corner.png 11_languages.png
+  12_long_press_warning.png 13_incoming_call.png 14_incoming_call_talking.png 15_charger.png
+  16_exit_more_apps.png)
+toyphone_tour(tour_grownups 12 tour_grownups.script 17_missed_call.png 18_exit_review.png)
+
+# A few minutes of a child's play under the sanitizers (make soak plays an hour in the release build).
+toyphone_e2e(soak STATUS 0
+  ARGS ${COMMON} --soak 17 --seconds 720)
