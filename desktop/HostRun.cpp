@@ -130,7 +130,7 @@ bool HostRun::setUpView(std::string& why) {
         }
         renderer_ = software_.get();
         view_ = engine::HeadlessGLView::create(points, kWindowTitle);
-        // Nobody sees a headless frame that is not saved: frames are drawn only when saved.
+        // Nobody sees a headless frame that is not saved: frames are walked, and drawn only when saved.
     } else {
         window_ = engine::SdlWindowView::create(kWindowTitle, points);
         if (!window_) {
@@ -145,7 +145,7 @@ bool HostRun::setUpView(std::string& why) {
     view_->retain();
     engine::Director* director = engine::Director::getInstance();
     director->setOpenGLView(view_);
-    director->setRenderer(options_.headless ? nullptr : renderer_);
+    director->setRenderer(options_.headless ? static_cast<engine::Renderer*>(&undrawn_) : renderer_);
     // The game creates its own view only when it finds none; this one is it.
     engine::GLView::setFactory([this](const std::string&) { return view_; });
     return true;

@@ -18,6 +18,7 @@
 #include "engine/AudioBackend.h"
 #include "engine/Ref.h"
 #include "engine/Scene.h"
+#include "engine/Renderer.h"
 
 namespace engine {
 class GLView;
@@ -80,6 +81,7 @@ private:
     std::unique_ptr<SoakPlayer> soak_;
     // Headless drawing, on demand only: screenshots and the first frame of each new scene.
     std::unique_ptr<engine::SdlRenderer> software_;
+    engine::DiscardingRenderer undrawn_;
     engine::SdlWindowView* window_ = nullptr;        // retained, windowed runs
     engine::GLView* view_ = nullptr;                 // retained
     engine::SdlRenderer* renderer_ = nullptr;

@@ -40,6 +40,17 @@ public:
     void drawQuad(const Texture2D* texture, BlendMode blend, const Vertex quad[4]);
 };
 
+// Draws nothing: frames nobody will see still walk the scene (lazy layouts run as when drawn), at
+// none of the cost of filling pixels.
+class DiscardingRenderer : public Renderer {
+public:
+    void beginFrame(const Size&, const Color4B&) override {}
+    void drawTriangles(const Texture2D*, BlendMode, const Vertex*, std::size_t, const uint16_t*, std::size_t) override {}
+    void pushClip(const Rect&) override {}
+    void popClip() override {}
+    void endFrame() override {}
+};
+
 // Keeps the last frame's commands for headless tests.
 class RecordingRenderer : public Renderer {
 public:

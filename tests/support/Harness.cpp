@@ -49,7 +49,7 @@ Harness::~Harness() {
     }
 }
 
-void Harness::setDrawFrames(bool draw) { director().setRenderer(draw ? &renderer_ : nullptr); }
+void Harness::setDrawFrames(bool draw) { director().setRenderer(draw ? static_cast<Renderer*>(&renderer_) : &discard_); }
 
 void Harness::frame(float dt) {
     Clock::advance(dt);

@@ -35,7 +35,7 @@ public:
     engine::Director& director() const { return *engine::Director::getInstance(); }
     engine::GLView& view() const { return *view_; }
     engine::RecordingRenderer& renderer() { return renderer_; }
-    // Frames are recorded by renderer() as they run (the default), or not drawn at all: long runs
+    // Frames are recorded by renderer() as they run (the default), or walked without drawing: runs
     // that only look at what they save with saveScreenshot(), which draws the scene as it stands.
     void setDrawFrames(bool draw);
 
@@ -86,6 +86,7 @@ public:
 private:
     engine::GLView* view_ = nullptr;
     engine::RecordingRenderer renderer_;
+    engine::DiscardingRenderer discard_;
     std::unique_ptr<engine::SdlRenderer> screenshots_;
     std::vector<std::string> log_;
     int sink_ = 0;
