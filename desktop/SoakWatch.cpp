@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <fstream>
 #include <functional>
+#include <malloc.h>
 #include <unistd.h>
 
 #include "SceneProbe.h"
@@ -51,6 +52,11 @@ std::size_t residentKb() {
     return resident * std::size_t(sysconf(_SC_PAGESIZE)) / 1024;
 }
 
+std::size_t heapKb() {
+    const struct mallinfo2 info = mallinfo2();
+    return (info.uordblks + info.hblkhd) / 1024;
+}
+
 std::string timeText(double t) {
     char text[32];
     std::snprintf(text, sizeof text, "%.1f s", t);
@@ -80,6 +86,8 @@ void SoakWatch::startLoop(unsigned id, const std::string& path) {
 bool SoakWatch::playEffect(unsigned id, const std::string& fullPath, bool loop, float pitch, float pan,
                            float gain) {
     const bool ok = real_.playEffect(id, fullPath, loop, pitch, pan, gain);
+    loaded_[fullPath] = true;
+    if (ok) effects_[id] = fullPath;
     if (ok && loop) startLoop(id, fullPath);
     return ok;
 }
@@ -87,6 +95,36 @@ bool SoakWatch::playEffect(unsigned id, const std::string& fullPath, bool loop, 
 void SoakWatch::stopEffect(unsigned id) {
     loops_.erase(id);
     real_.stopEffect(id);
+}
+
+void SoakWatch::preloadEffect(const std::string& fullPath) {
+    loaded_[fullPath] = true;
+    real_.preloadEffect(fullPath);
+}
+
+void SoakWatch::unloadEffect(const std::string& fullPath) {
+    loaded_.erase(fullPath);
+    real_.unloadEffect(fullPath);
+}
+
+void SoakWatch::dropIdleSounds() {
+    std::map<std::string, bool> playing;
+    for (auto it = effects_.begin(); it != effects_.end();) {
+        if (real_.isEffectPlaying(it->first)) {
+            playing[it->second] = true;
+            ++it;
+        } else {
+            it = effects_.erase(it);
+        }
+    }
+    for (auto it = loaded_.begin(); it != loaded_.end();) {
+        if (playing.count(it->first)) {
+            ++it;
+            continue;
+        }
+        real_.unloadEffect(it->first);
+        it = loaded_.erase(it);
+    }
 }
 
 void SoakWatch::stopAllEffects() {
@@ -154,7 +192,8 @@ void SoakWatch::sample(double now) {
     lastSample_ = now;
     std::size_t nodes = 0;
     for (const engine::Scene* scene : director->getSceneStack()) nodes += countNodes(scene);
-    const Sample s{now, nodes, engine::Ref::liveCount(), residentKb()};
+    dropIdleSounds();
+    const Sample s{now, nodes, engine::Ref::liveCount(), heapKb(), residentKb()};
     samples_[runningScreenClass() + " at depth " + std::to_string(director->getSceneCount())].push_back(s);
     allSamples_.push_back(s);
 }
@@ -224,7 +263,7 @@ std::string SoakWatch::growth(const std::vector<Sample>& samples, bool checkMemo
     const Figure figures[] = {
         {"nodes", &Sample::nodes, kNodeSlack, true},
         {"objects", &Sample::objects, kObjectSlack, true},
-        {"resident kB", &Sample::residentKb, kMemorySlackKb, checkMemory},
+        {"heap kB", &Sample::heapKb, kMemorySlackKb, checkMemory},
     };
     std::string verdict;
     for (const Figure& f : figures) {
@@ -254,8 +293,9 @@ std::string SoakWatch::summary() const {
         const Sample& b = allSamples_.back();
         counts = std::to_string(allSamples_.size()) + " samples; nodes " + std::to_string(a.nodes) + " -> " +
                  std::to_string(b.nodes) + ", objects " + std::to_string(a.objects) + " -> " +
-                 std::to_string(b.objects) + ", resident " + std::to_string(a.residentKb / 1024) + " -> " +
-                 std::to_string(b.residentKb / 1024) + " MB";
+                 std::to_string(b.objects) + ", heap " + std::to_string(a.heapKb / 1024) + " -> " +
+                 std::to_string(b.heapKb / 1024) + " MB, resident " + std::to_string(a.residentKb / 1024) +
+                 " -> " + std::to_string(b.residentKb / 1024) + " MB";
     }
     return "launches " + std::to_string(launches_) + "; deepest stack " + std::to_string(deepest_) + "; " + counts +
            "; screens shown: " + screens;

@@ -42,9 +42,11 @@ public:
     std::string summary() const;
 
     // Figures of one sample of the counts, taken with no transition under way.
+    // heapKb: memory in use by the heap once the decoded sounds not playing are dropped (the
+    // mixer keeps every sound it has played, a cache as large as the sounds a run has met).
     struct Sample {
         double time;
-        std::size_t nodes, objects, residentKb;
+        std::size_t nodes, objects, heapKb, residentKb;
     };
     // The verdict on a series of samples: empty when the counts level off, else what keeps growing.
     static std::string growth(const std::vector<Sample>& samples, bool checkMemory);
@@ -57,8 +59,8 @@ public:
     void pauseAllEffects() override { real_.pauseAllEffects(); }
     void resumeAllEffects() override { real_.resumeAllEffects(); }
     bool isEffectPlaying(unsigned id) override { return real_.isEffectPlaying(id); }
-    void preloadEffect(const std::string& fullPath) override { real_.preloadEffect(fullPath); }
-    void unloadEffect(const std::string& fullPath) override { real_.unloadEffect(fullPath); }
+    void preloadEffect(const std::string& fullPath) override;
+    void unloadEffect(const std::string& fullPath) override;
     void setEffectsVolume(float volume) override { real_.setEffectsVolume(volume); }
     bool playMusic(const std::string& fullPath, bool loop) override;
     void stopMusic() override;
@@ -82,10 +84,13 @@ private:
     void checkLoops(double now, const engine::Scene* shown);
     void checkBlocked(double now);
     void sample(double now);
+    void dropIdleSounds();
 
     engine::AudioBackend& real_;
     double now_ = 0.0;
     std::map<unsigned, Loop> loops_;  // effect ids; the music track under kMusicId
+    std::map<unsigned, std::string> effects_;  // every effect started and not yet seen to end
+    std::map<std::string, bool> loaded_;       // sounds the mixer holds decoded
     std::vector<std::string> failures_;
     std::map<std::string, long> screensSeen_;  // first frames by screen class
     const engine::Scene* lastShown_ = nullptr;

@@ -92,7 +92,7 @@ std::vector<SoakWatch::Sample> series(const std::vector<std::size_t>& objects, s
                                       std::size_t nodeStep = 0) {
     std::vector<SoakWatch::Sample> samples;
     for (std::size_t i = 0; i < objects.size(); ++i)
-        samples.push_back({10.0 * double(i), nodes + nodeStep * i, objects[i], 100000});
+        samples.push_back({10.0 * double(i), nodes + nodeStep * i, objects[i], 100000, 200000});
     return samples;
 }
 
