@@ -215,8 +215,9 @@ def texture_table():
         "textures/languages_screen/line.png": lambda: _line(300),
         "textures/languages_screen/scroll.png": lambda: _bar(30, 80, "#ffb347"),
         "textures/languages_screen/scroll_bar.png": lambda: _bar(30, 200, (255, 255, 255, 120)),
-        "textures/languages_screen/suggest_normal.png": lambda: _wide_button(300, 90, "#ffffff", False),
-        "textures/languages_screen/suggest_pressed.png": lambda: _wide_button(300, 90, "#ffffff", True),
+        # The language window puts it 80 right of its middle (half-width 360): wider, it sticks out.
+        "textures/languages_screen/suggest_normal.png": lambda: _wide_button(250, 90, "#ffffff", False),
+        "textures/languages_screen/suggest_pressed.png": lambda: _wide_button(250, 90, "#ffffff", True),
         # The review window writes "Suggest" in white on it.
         "textures/request_review/suggest_normal.png": lambda: _wide_button(300, 90, "#ff8a1f", False),
         "textures/request_review/suggest_pressed.png": lambda: _wide_button(300, 90, "#ff8a1f", True),
