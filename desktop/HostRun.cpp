@@ -235,6 +235,7 @@ bool HostRun::relaunch() {
     releaseGameServices();
     soakWatch_->relaunched();
     lastShown_.reset();
+    reseedPending_ = true;
     app_ = createGameApplication();
     return app_->launch();
 }
@@ -264,6 +265,10 @@ int HostRun::loop() {
             noteFirstFrame();
         }
         if (soakWatch_) {
+            if (reseedPending_) {
+                srand48(options_.soakSeed * 1000 + launches_++);
+                reseedPending_ = false;
+            }
             soakWatch_->afterFrame(gameTime_);
             if (director->hasEnded()) {
                 director->mainLoop(float(dt));  // the ending frame: every scene leaves

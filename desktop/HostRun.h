@@ -90,6 +90,10 @@ private:
     std::unique_ptr<engine::Application> app_;
     engine::RefPtr<engine::Scene> lastShown_;  // kept, so a new scene at a freed one's address still counts
     double gameTime_ = 0.0;
+    // The game seeds its random choices with the time on start; a soak reseeds them after the first
+    // frame of each launch, so that a seed replays the same run.
+    bool reseedPending_ = true;
+    long launches_ = 0;
     bool scriptScreenshots_ = false;
     bool sdlStarted_ = false;
 };

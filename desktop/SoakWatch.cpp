@@ -11,6 +11,7 @@
 #include "engine/Director.h"
 #include "engine/Ref.h"
 #include "engine/Scene.h"
+#include "engine/TextureCache.h"
 #include "engine/TypeName.h"
 #include "phone/ContactsListScene.h"
 #include "phone/DialerScene.h"
@@ -192,7 +193,10 @@ void SoakWatch::sample(double now) {
     lastSample_ = now;
     std::size_t nodes = 0;
     for (const engine::Scene* scene : director->getSceneStack()) nodes += countNodes(scene);
+    // Caches fill as a run meets more of the game, for longer than a quarter of it (ten characters
+    // come at random): what is counted is what the game holds on to.
     dropIdleSounds();
+    engine::TextureCache::getInstance()->removeUnusedTextures();
     const Sample s{now, nodes, engine::Ref::liveCount(), heapKb(), residentKb()};
     samples_[runningScreenClass() + " at depth " + std::to_string(director->getSceneCount())].push_back(s);
     allSamples_.push_back(s);

@@ -42,8 +42,8 @@ public:
     std::string summary() const;
 
     // Figures of one sample of the counts, taken with no transition under way.
-    // heapKb: memory in use by the heap once the decoded sounds not playing are dropped (the
-    // mixer keeps every sound it has played, a cache as large as the sounds a run has met).
+    // heapKb: memory in use by the heap once the decoded sounds not playing and the textures
+    // nothing shows are dropped (caches as large as the part of the game a run has met).
     struct Sample {
         double time;
         std::size_t nodes, objects, heapKb, residentKb;
