@@ -27,6 +27,8 @@
 #include "phone/HomeScene.h"
 #include "phone/MessageScene.h"
 #include "phone/RingerScene.h"
+#include "play/AnimalFunScene.h"
+#include "play/BlastGameScene.h"
 #include "play/GameSelectionScene.h"
 #include "play/MusicScene.h"
 #include "skeleton/SkeletonNode.h"
@@ -49,6 +51,7 @@ struct Screen {
     std::function<Scene*()> make;
     const char* skeleton;            // file base name of the skeleton tapped
     std::vector<const char*> parts;  // its bones, tapped in turn
+    bool grid = false;               // without parts: points of a grid over the window instead
 };
 
 const std::vector<Screen>& screens() {
@@ -56,7 +59,8 @@ const std::vector<Screen>& screens() {
         {"Home", [] { return Game::HomeScene::createScene(true); }, "home_screen", {"calling_icon"}},
         {"Dialer", [] { return Game::DialerScene::createScene(0, ""); }, "dialer_screen",
          {"key1", "key5", "key9", "key2"}},
-        {"Contacts", [] { return wrap(Game::ContactsListScene::create()); }, "contactlist", {}},
+        {"Contacts", [] { return wrap(Game::ContactsListScene::create()); }, "contactlist", {}, true},
+        // Untouched: a tap would answer or end the call.
         {"IncomingCall", [] { return Game::RingerScene::createScene(Game::IncomingCall, 3, ""); }, "", {}},
         {"Call",
          [] {
@@ -66,10 +70,13 @@ const std::vector<Screen>& screens() {
              return scene;
          },
          "", {}},
-        {"Messages", [] { return Game::MessageScene::createScene(); }, "message_keypad", {}},
+        {"Messages", [] { return Game::MessageScene::createScene(); }, "message_keypad", {}, true},
         {"Charger", [] { return Game::ChargerScene::createScene(); }, "low_battery_screen", {"charge_button"}},
         {"Music", [] { return Game::MusicScene::createScene(0); }, "music_screen", {"key1", "key4", "key7"}},
-        {"GameCorner", [] { return Game::GameSelectionScene::createScene(); }, "", {}},
+        {"GameCorner", [] { return Game::GameSelectionScene::createScene(); }, "", {}, true},
+        {"Balloons", [] { return Game::BlastGameScene::createScene(Game::Balloons); }, "", {}, true},
+        {"Bubbles", [] { return Game::BlastGameScene::createScene(Game::Bubbles); }, "", {}, true},
+        {"AnimalFun", [] { return Game::AnimalFunScene::createScene(Game::Elephant); }, "", {}, true},
     };
     return table;
 }
@@ -92,9 +99,18 @@ public:
             down_ = false;
         }
         if (d->getRunningScene() != own_ && !d->isInTransition() && d->getSceneCount() > 1) d->popToRootScene();
-        if (++frame_ % kTapEvery || screen_.parts.empty()) return;
-        std::string why;
-        if (!host::partCentre(screen_.skeleton, screen_.parts[next_++ % screen_.parts.size()], true, at_, why)) return;
+        if (++frame_ % kTapEvery) return;
+        if (screen_.parts.empty() && !screen_.grid) return;
+        if (screen_.parts.empty()) {
+            // Three by three points over the window, in turn.
+            const Size size = d->getWinSize();
+            const std::size_t cell = next_++ % 9;
+            at_ = Vec2(size.width * (0.25f + 0.25f * float(cell % 3)), size.height * (0.25f + 0.25f * float(cell / 3)));
+        } else {
+            std::string why;
+            if (!host::partCentre(screen_.skeleton, screen_.parts[next_++ % screen_.parts.size()], true, at_, why))
+                return;
+        }
         view->handleTouchBegin(0, at_.x, at_.y);
         down_ = true;
     }

@@ -18,6 +18,7 @@
 #include "phone/HomeScene.h"
 #include "phone/MessageScene.h"
 #include "phone/RingerScene.h"
+#include "play/AnimalFunScene.h"
 #include "play/GameSelectionScene.h"
 
 namespace host {
@@ -39,6 +40,7 @@ const std::function<bool(engine::Node*)> kBusyFlags[] = {
     busyAs<Game::MessageScene, &Game::MessageScene::isBusy>,
     busyAs<Game::RingerScene, &Game::RingerScene::isBusy>,
     busyAs<Game::GameSelectionScene, &Game::GameSelectionScene::isBusy>,
+    busyAs<Game::AnimalFunScene, &Game::AnimalFunScene::isBusy>,
 };
 
 // Growth that counts as a leak over a run, beyond noise (a sparkle still fading, a cached texture).
