@@ -256,9 +256,11 @@ void SoakWatch::finish(double now) {
 std::string SoakWatch::growth(const std::vector<Sample>& samples, bool checkMemory) {
     // Caches fill and then level off; a leak keeps climbing. Leaking means the lowest figure of
     // every quarter of the run is above that of the quarter before, by more than noise in all.
+    // The first visit of a state fills the caches the later ones find: it is left out.
     constexpr int kQuarters = 4;
-    if (samples.size() < std::size_t(kQuarters) * 2) return "";
-    const double first = samples.front().time, span = samples.back().time - first;
+    if (samples.size() < std::size_t(kQuarters) * 2 + 1) return "";
+    const std::vector<Sample> judged(samples.begin() + 1, samples.end());
+    const double first = judged.front().time, span = judged.back().time - first;
     if (span <= 0) return "";
     struct Figure {
         const char* name;
@@ -275,7 +277,7 @@ std::string SoakWatch::growth(const std::vector<Sample>& samples, bool checkMemo
     for (const Figure& f : figures) {
         if (!f.checked) continue;
         std::vector<std::size_t> lows(kQuarters, SIZE_MAX);
-        for (const Sample& s : samples) {
+        for (const Sample& s : judged) {
             const int q = std::min(kQuarters - 1, int((s.time - first) / span * kQuarters));
             lows[q] = std::min(lows[q], s.*f.field);
         }

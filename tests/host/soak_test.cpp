@@ -103,14 +103,15 @@ TEST(SoakGrowth, CountsThatLevelOffPassAndCountsThatClimbFail) {
         const char* verdict;  // a part of it; "" when the counts level off
     };
     const Case cases[] = {
-        {"flat", series({500, 500, 501, 500, 500, 502, 500, 500}), ""},
+        {"flat", series({500, 500, 501, 500, 500, 502, 500, 500, 500}), ""},
+        {"a first visit that fills the caches", series({100, 500, 505, 510, 515, 520, 525, 530, 535}), ""},
         {"a cache that fills and stays",
          series({300, 420, 560, 700, 700, 700, 701, 700, 700, 700, 700, 700}), ""},
-        {"noise up and down", series({500, 640, 500, 650, 500, 660, 500, 670}), ""},
-        {"objects that climb", series({500, 540, 580, 620, 660, 700, 740, 780}), "objects keep growing: 500 to 740"},
-        {"objects that climb within the noise", series({500, 510, 520, 530, 540, 550, 560, 570}), ""},
-        {"nodes that climb", series({500, 500, 500, 500, 500, 500, 500, 500}, 40, 3), "nodes keep growing"},
-        {"too few samples to tell", series({100, 300, 500, 700, 900}), ""},
+        {"noise up and down", series({500, 500, 640, 500, 650, 500, 660, 500, 670}), ""},
+        {"objects that climb", series({460, 500, 540, 580, 620, 660, 700, 740, 780}), "objects keep growing: 500 to 740"},
+        {"objects that climb within the noise", series({500, 510, 520, 530, 540, 550, 560, 570, 580}), ""},
+        {"nodes that climb", series({500, 500, 500, 500, 500, 500, 500, 500, 500}, 40, 3), "nodes keep growing"},
+        {"too few samples to tell", series({100, 300, 500, 700, 900, 1100, 1300, 1500}), ""},
     };
     for (const Case& c : cases) {
         const std::string verdict = SoakWatch::growth(c.samples, true);
