@@ -284,7 +284,10 @@ std::string SoakWatch::growth(const std::vector<Sample>& samples, bool checkMemo
         bool rising = true;
         for (int q = 1; q < kQuarters; ++q)
             if (lows[q] == SIZE_MAX || lows[q - 1] == SIZE_MAX || lows[q] <= lows[q - 1]) rising = false;
-        if (rising && lows.back() > lows.front() + f.slack)
+        // A cache that fills slowly also rises every quarter, but by less and less: a leak climbs
+        // at the end as it did at the start.
+        const bool levelling = (lows[3] - lows[2]) * 3 < lows[1] - lows[0];
+        if (rising && !levelling && lows.back() > lows.front() + f.slack)
             verdict += std::string(verdict.empty() ? "" : "; ") + f.name + " keep growing: " +
                        std::to_string(lows.front()) + " to " + std::to_string(lows.back());
     }

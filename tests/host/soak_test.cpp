@@ -107,6 +107,7 @@ TEST(SoakGrowth, CountsThatLevelOffPassAndCountsThatClimbFail) {
         {"a first visit that fills the caches", series({100, 500, 505, 510, 515, 520, 525, 530, 535}), ""},
         {"a cache that fills and stays",
          series({300, 420, 560, 700, 700, 700, 701, 700, 700, 700, 700, 700}), ""},
+        {"a cache that fills slowly", series({300, 500, 600, 660, 700, 725, 740, 748, 752}), ""},
         {"noise up and down", series({500, 500, 640, 500, 650, 500, 660, 500, 670}), ""},
         {"objects that climb", series({460, 500, 540, 580, 620, 660, 700, 740, 780}), "objects keep growing: 500 to 740"},
         {"objects that climb within the noise", series({500, 510, 520, 530, 540, 550, 560, 570, 580}), ""},
