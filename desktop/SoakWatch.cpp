@@ -20,6 +20,7 @@
 #include "phone/RingerScene.h"
 #include "play/AnimalFunScene.h"
 #include "play/GameSelectionScene.h"
+#include "shell/SkeletonLoading.h"
 
 namespace host {
 
@@ -198,6 +199,7 @@ void SoakWatch::sample(double now) {
     // Caches fill as a run meets more of the game, for longer than a quarter of it (ten characters
     // come at random): what is counted is what the game holds on to.
     dropIdleSounds();
+    Game::dropUnusedSkeletons();
     engine::TextureCache::getInstance()->removeUnusedTextures();
     const Sample s{now, nodes, engine::Ref::liveCount(), heapKb(), residentKb()};
     samples_[runningScreenClass() + " at depth " + std::to_string(director->getSceneCount())].push_back(s);

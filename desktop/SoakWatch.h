@@ -42,8 +42,8 @@ public:
     std::string summary() const;
 
     // Figures of one sample of the counts, taken with no transition under way.
-    // heapKb: memory in use by the heap once the decoded sounds not playing and the textures
-    // nothing shows are dropped (caches as large as the part of the game a run has met).
+    // heapKb: memory in use by the heap once the decoded sounds not playing, the parsed skeletons
+    // and the textures nothing shows are dropped (caches as large as the part of the game met).
     struct Sample {
         double time;
         std::size_t nodes, objects, heapKb, residentKb;
