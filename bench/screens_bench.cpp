@@ -71,7 +71,8 @@ const std::vector<Screen>& screens() {
          },
          "", {}},
         {"Messages", [] { return Game::MessageScene::createScene(); }, "message_keypad", {}, true},
-        {"Charger", [] { return Game::ChargerScene::createScene(); }, "low_battery_screen", {"charge_button"}},
+        // Untouched: charged, it closes, and with it the run.
+        {"Charger", [] { return Game::ChargerScene::createScene(); }, "", {}},
         {"Music", [] { return Game::MusicScene::createScene(0); }, "music_screen", {"key1", "key4", "key7"}},
         {"GameCorner", [] { return Game::GameSelectionScene::createScene(); }, "", {}, true},
         {"Balloons", [] { return Game::BlastGameScene::createScene(Game::Balloons); }, "", {}, true},
@@ -170,6 +171,8 @@ void runScreen(benchmark::State& state, const Screen& screen, bool draw) {
                 d->drawWith(*renderer);
             }
         }
+        // A run whose screen went away measured empty frames.
+        if (d->hasEnded()) state.SkipWithError("the screen ended the run");
     }
     d->reset();
     d->setOpenGLView(nullptr);
