@@ -300,13 +300,20 @@ void HostRun::noteFirstFrame() {
     engine::Director* director = engine::Director::getInstance();
     if (!director->isAnimating() || director->hasEnded()) return;
     engine::Scene* shown = shownScene();
-    if (!shown || shown == lastShown_.get()) return;
+    if (!shown || shown == lastShown_.get()) {
+        lastFrameEndMs_ = msSinceProcessStart();
+        return;
+    }
     lastShown_ = shown;
     // Headless frames are not drawn as they run: the first of a new scene is, so that it counts.
     if (software_) director->drawWith(*software_);
-    char ms[32];
-    std::snprintf(ms, sizeof ms, "%.1f", msSinceProcessStart());
-    eventLog_->write("first-frame", "{\"screen\":" + engine::Trace::quote(runningScreenClass()) + ",\"ms\":" + ms + "}");
+    const double now = msSinceProcessStart();
+    // afterFrameMs: from the end of the frame before (the last of the screen before) to this one.
+    char fields[96];
+    std::snprintf(fields, sizeof fields, ",\"ms\":%.1f,\"afterFrameMs\":%.1f}", now,
+                  lastFrameEndMs_ > 0.0 ? now - lastFrameEndMs_ : 0.0);
+    eventLog_->write("first-frame", "{\"screen\":" + engine::Trace::quote(runningScreenClass()) + fields);
+    lastFrameEndMs_ = msSinceProcessStart();
 }
 
 void HostRun::tearDown() {

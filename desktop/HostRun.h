@@ -89,6 +89,7 @@ private:
     engine::SdlRenderer* liveRenderer() const;
     std::unique_ptr<engine::Application> app_;
     engine::RefPtr<engine::Scene> lastShown_;  // kept, so a new scene at a freed one's address still counts
+    double lastFrameEndMs_ = 0.0;
     double gameTime_ = 0.0;
     // The game seeds its random choices with the time on start; a soak reseeds them after the first
     // frame of each launch, so that a seed replays the same run.

@@ -75,6 +75,10 @@ TEST_F(GameRunTest, EachNewScreenHasOneFirstFrameAfterTheOneBefore) {
     // The splash is drawn by the first frame, the home screen by the frame after the splash's end.
     EXPECT_LT(frames[0]["t"].asDouble(), 0.02);
     EXPECT_NEAR(frames[1]["t"].asDouble(), 3.0, 0.05);
+    // The splash's end to the home screen's first frame: a part of the time since the splash's first.
+    EXPECT_EQ(frames[0]["afterFrameMs"].asDouble(), 0.0) << "no frame before the first";
+    EXPECT_GT(frames[1]["afterFrameMs"].asDouble(), 0.0);
+    EXPECT_LT(frames[1]["afterFrameMs"].asDouble(), frames[1]["ms"].asDouble() - frames[0]["ms"].asDouble());
 }
 
 TEST_F(GameRunTest, ClosingTheWindowEndsTheAppWithItsSoundsStoppedAndTheStoreWritten) {
