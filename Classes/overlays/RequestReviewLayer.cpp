@@ -20,6 +20,7 @@ namespace Game {
 namespace {
 
 const engine::Color4B kBackdrop(0, 0, 0, 155);
+const engine::Color4B kTextOutline(23, 52, 110, 255);
 const char* const kBackgroundSkin = "boy_home";
 const char* const kSuggestNormal = "textures/request_review/suggest_normal.png";
 const char* const kSuggestPressed = "textures/request_review/suggest_pressed.png";
@@ -49,6 +50,9 @@ engine::Label* whiteLabel(const char* key, float size) {
         vx::localized::shared()->getLocString(key), TextureManager::shared()->getSystemFontName(MainFont), size);
     label->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
     label->setTextColor(engine::Color4B(255, 255, 255, 255));
+    // The window lies on the bright sky of the background skeleton: a dark border keeps the white
+    // words readable there.
+    label->enableOutline(kTextOutline, 3);
     return label;
 }
 
