@@ -1,7 +1,11 @@
 // Cost of one frame of a mid-sized skeleton: 50 bones, 40 region attachments, one animation
-// keying every bone. Goals: update <= 5 us, bounds <= 2 us.
+// keying every bone. Goals: update <= 5 us, bounds <= 2 us. And of a figure the size the game's
+// characters are: 20 bones, 17 regions (one rotated in its atlas), two looping animations on two
+// tracks with linear, stepped and bezier rotate and translate keys.
 #include <benchmark/benchmark.h>
 
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -100,5 +104,36 @@ void BM_SkeletonBounds(benchmark::State& bench) {
     }
 }
 BENCHMARK(BM_SkeletonBounds);
+
+std::string fixtureText(const std::string& name) {
+    std::ifstream in(std::string(TOYPHONE_SOURCE_DIR) + "/tests/fixtures/skeleton/" + name, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+void BM_SkeletonRealSize(benchmark::State& bench) {
+    engine::Log::setEchoToStderr(false);
+    skeleton::SkeletonJson reader(skeleton::Atlas::parse(fixtureText("real_size.atlas"), "", nullptr));
+    auto data = reader.readSkeletonData(fixtureText("real_size.json"), "real_size");
+    if (!data || reader.getProblemCount() != 0 || data->bones.size() != 20 || data->slots.size() != 17) {
+        bench.SkipWithError("the figure did not load");
+        return;
+    }
+    skeleton::Skeleton pose(*data);
+    skeleton::AnimationState state(*data);
+    state.setAnimation(0, "walk", true);
+    state.setAnimation(1, "look", true);
+    std::vector<float> world(8);
+    for (auto _ : bench) {
+        state.update(1.f / 60.f);
+        state.apply(pose);
+        pose.updateWorldTransform();
+        for (const skeleton::Slot& slot : pose.getSlots())
+            benchmark::DoNotOptimize(skeleton::computeWorldVertices(slot, world.data(), 8));
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_SkeletonRealSize);
 
 }  // namespace

@@ -69,7 +69,16 @@ float CurveTimeline::getCurvePercent(int frame, float percent) const {
 }
 
 void CurveTimeline::locate(const float* times, int stride, float time, int& frame, float& percent) const {
-    const int after = std::clamp(firstAfter(times, frameCount_, stride, time), 1, frameCount_ - 1);
+    // With keys in time order, time inside [times[after - 1], times[after]) means `after` is the
+    // first key past it, which is what the search would find.
+    const auto inside = [&](int after) {
+        return after >= 1 && after < frameCount_ && times[std::size_t((after - 1) * stride)] <= time &&
+               time < times[std::size_t(after * stride)];
+    };
+    int after = lastAfter_;
+    if (!inside(after) && !inside(++after))
+        after = std::clamp(firstAfter(times, frameCount_, stride, time), 1, frameCount_ - 1);
+    lastAfter_ = after;
     frame = after - 1;
     const float start = times[std::size_t(frame * stride)], span = times[std::size_t(after * stride)] - start;
     percent = span > 0.f ? std::clamp((time - start) / span, 0.f, 1.f) : 1.f;

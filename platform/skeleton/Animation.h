@@ -45,6 +45,8 @@ private:
     static constexpr int kSamples = 9;                     // inner points of the 10 segments
     static constexpr int kStride = 1 + kSamples * 2;       // type, then x,y of each point
     std::vector<float> curves_;
+    // The interval found by the last locate: frames mostly stay in it or move to the next.
+    mutable int lastAfter_ = 1;
 };
 
 // Frames hold [time, value...] with a fixed stride.

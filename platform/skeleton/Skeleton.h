@@ -14,6 +14,11 @@ class Skeleton;
 // An angle difference brought into [-180, 180], so a turn goes the short way round. Inline: the
 // timelines call it for every rotating bone in every frame.
 inline float wrapDegrees(float degrees) {
+    // Nearly every angle is already in range or one turn out; x - 360 is exact there, so these
+    // paths give what fmod would, without its cost.
+    if (degrees >= -180.f && degrees <= 180.f) return degrees;
+    if (degrees > 180.f && degrees <= 540.f) return degrees - 360.f;
+    if (degrees < -180.f && degrees >= -540.f) return degrees + 360.f;
     degrees = std::fmod(degrees, 360.f);
     if (degrees > 180.f) degrees -= 360.f;
     else if (degrees < -180.f) degrees += 360.f;
