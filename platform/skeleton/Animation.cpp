@@ -290,10 +290,19 @@ Animation::Animation(std::string name, std::vector<std::unique_ptr<Timeline>> ti
         if (auto* e = dynamic_cast<const EventTimeline*>(t.get())) eventTimelines_.push_back(e);
 }
 
+float Animation::wrapped(float time) const {
+    if (time != wrapIn_) {
+        wrapIn_ = time;
+        wrapOut_ = std::fmod(time, duration_);
+    }
+    return wrapOut_;
+}
+
 void Animation::wrap(float& lastTime, float& time, bool loop) const {
     if (!loop || duration_ <= 0.f) return;
-    time = std::fmod(time, duration_);
-    if (lastTime >= 0.f) lastTime = std::fmod(lastTime, duration_);
+    // This frame's last time is the time of the frame before, which the memo still holds.
+    if (lastTime >= 0.f) lastTime = wrapped(lastTime);
+    time = wrapped(time);
 }
 
 void Animation::mix(Skeleton& skeleton, float lastTime, float time, bool loop, std::vector<Event>* events,

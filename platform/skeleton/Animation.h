@@ -1,6 +1,7 @@
 #pragma once
 // Keyed timelines and the animations made of them.
 #include <initializer_list>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -211,6 +212,10 @@ public:
 
 private:
     void wrap(float& lastTime, float& time, bool loop) const;
+    // fmod(time, duration), remembered for the last time asked: long-running loops have large
+    // times, for which fmod is slow.
+    float wrapped(float time) const;
+    mutable float wrapIn_ = std::numeric_limits<float>::quiet_NaN(), wrapOut_ = 0.f;
     std::string name_;
     std::vector<std::unique_ptr<Timeline>> timelines_;
     float duration_;

@@ -8,11 +8,21 @@
 namespace skeleton {
 namespace {
 
-// Bone transform plus the skeleton's position.
-inline void transformPoint(const Bone& bone, float x, float y, float& outX, float& outY) {
-    outX = x * bone.m00 + y * bone.m01 + bone.worldX + bone.skeleton.x;
-    outY = x * bone.m10 + y * bone.m11 + bone.worldY + bone.skeleton.y;
-}
+// Bone transform plus the skeleton's position, read once: the output floats could alias the
+// bone's, so reading them per point would reload them after every store.
+struct PointTransform {
+    explicit PointTransform(const Bone& bone)
+        : m00(bone.m00), m01(bone.m01), m10(bone.m10), m11(bone.m11), worldX(bone.worldX), worldY(bone.worldY),
+          skeletonX(bone.skeleton.x), skeletonY(bone.skeleton.y) {}
+    void apply(const float* in, float* out, std::size_t floats) const {
+        for (std::size_t i = 0; i + 1 < floats; i += 2) {
+            const float x = in[i], y = in[i + 1];
+            out[i] = x * m00 + y * m01 + worldX + skeletonX;
+            out[i + 1] = x * m10 + y * m11 + worldY + skeletonY;
+        }
+    }
+    float m00, m01, m10, m11, worldX, worldY, skeletonX, skeletonY;
+};
 
 // Page coordinates of region-relative uvs; rotated regions swap the axes and flip v.
 void regionUVsToPage(const AtlasRegion* region, const std::vector<float>& regionUVs, std::vector<float>& uvs) {
@@ -78,12 +88,11 @@ void RegionAttachment::updateOffset() {
 }
 
 void RegionAttachment::computeWorldVertices(const Bone& bone, float* out) const {
-    for (int i = 0; i < 8; i += 2) transformPoint(bone, offset[i], offset[i + 1], out[i], out[i + 1]);
+    PointTransform(bone).apply(offset, out, 8);
 }
 
 void BoundingBoxAttachment::computeWorldVertices(const Bone& bone, float* out) const {
-    for (std::size_t i = 0; i + 1 < vertices.size(); i += 2)
-        transformPoint(bone, vertices[i], vertices[i + 1], out[i], out[i + 1]);
+    PointTransform(bone).apply(vertices.data(), out, vertices.size());
 }
 
 void MeshBase::updateUVs() { regionUVsToPage(part.region, regionUVs, uvs); }
@@ -91,8 +100,7 @@ void MeshBase::updateUVs() { regionUVsToPage(part.region, regionUVs, uvs); }
 void MeshAttachment::computeWorldVertices(const Slot& slot, float* out) const {
     const std::vector<float>& source =
         slot.attachmentVertices.size() == vertices.size() ? slot.attachmentVertices : vertices;
-    for (std::size_t i = 0; i + 1 < source.size(); i += 2)
-        transformPoint(slot.bone, source[i], source[i + 1], out[i], out[i + 1]);
+    PointTransform(slot.bone).apply(source.data(), out, source.size());
 }
 
 void SkinnedMeshAttachment::computeWorldVertices(const Slot& slot, float* out) const {

@@ -69,9 +69,66 @@ IkConstraint* Skeleton::findIkConstraint(const std::string& name) {
     return i < 0 ? nullptr : &ik_[std::size_t(i)];
 }
 
+// Here rather than with the rest of Bone, so that the skeleton's per-frame loop inlines it.
+void Bone::updateWorldTransform() {
+    if (parent) {
+        worldX = x * parent->m00 + y * parent->m01 + parent->worldX;
+        worldY = x * parent->m10 + y * parent->m11 + parent->worldY;
+        if (data.inheritScale) {
+            worldScaleX = parent->worldScaleX * scaleX;
+            worldScaleY = parent->worldScaleY * scaleY;
+        } else {
+            worldScaleX = scaleX;
+            worldScaleY = scaleY;
+        }
+        worldRotation = data.inheritRotation ? parent->worldRotation + rotationIK : rotationIK;
+        worldFlipX = parent->worldFlipX != flipX;
+        worldFlipY = parent->worldFlipY != flipY;
+    } else {
+        worldX = skeleton.flipX ? -x : x;
+        worldY = skeleton.flipY ? -y : y;
+        worldScaleX = scaleX;
+        worldScaleY = scaleY;
+        worldRotation = rotationIK;
+        worldFlipX = skeleton.flipX != flipX;
+        worldFlipY = skeleton.flipY != flipY;
+    }
+    // The world rotation's cosine and sine come from the parent's and the bone's own, so a sine
+    // is taken only where a bone's local rotation changed, not below every animated bone.
+    if (rotationIK != cachedRotation_) {
+        const float radians = engine::degreesToRadians(rotationIK);
+        cachedCos_ = std::cos(radians);
+        cachedSin_ = std::sin(radians);
+        cachedRotation_ = rotationIK;
+    }
+    float c = cachedCos_, s = cachedSin_;
+    if (parent && data.inheritRotation) {
+        const float pc = parent->worldCos_, ps = parent->worldSin_;
+        const float wc = pc * c - ps * s;
+        s = ps * c + pc * s;
+        c = wc;
+    }
+    worldCos_ = c;
+    worldSin_ = s;
+    m00 = c * worldScaleX;
+    m01 = -s * worldScaleY;
+    m10 = s * worldScaleX;
+    m11 = c * worldScaleY;
+    if (worldFlipX) {
+        m00 = -m00;
+        m01 = -m01;
+    }
+    if (worldFlipY) {
+        m10 = -m10;
+        m11 = -m11;
+    }
+}
+
 void Skeleton::updateWorldTransform() {
-    for (Bone& b : bones_) b.rotationIK = b.rotation;
-    for (Bone& b : bones_) b.updateWorldTransform();
+    for (Bone& b : bones_) {
+        b.rotationIK = b.rotation;
+        b.updateWorldTransform();
+    }
     for (std::size_t i = 0; i < ik_.size(); ++i) {
         ik_[i].apply();
         for (Bone* b : ikAffected_[i]) b->updateWorldTransform();

@@ -57,8 +57,10 @@ public:
     void localToWorld(float localX, float localY, float& worldX, float& worldY) const;
 
 private:
-    // Cache of the last rotation's cosine and sine: most bones keep their rotation between frames.
+    // Cosine and sine of the last local rotation (most bones keep theirs between frames) and of
+    // the world rotation, which children build on.
     float cachedRotation_ = 0.f, cachedCos_ = 1.f, cachedSin_ = 0.f;
+    float worldCos_ = 1.f, worldSin_ = 0.f;
 };
 
 class Slot {
