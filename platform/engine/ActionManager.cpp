@@ -33,6 +33,7 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
 void ActionManager::detach(Element& element, std::size_t index) {
     Action* action = element.actions[index];
     element.actions[index] = nullptr;
+    detached_ = true;
     action->stop();
     if (updating_) {
         released_.push_back(action);
@@ -124,7 +125,9 @@ void ActionManager::update(float dt) {
 }
 
 void ActionManager::purge() {
-    if (updating_) return;
+    // Only a detach leaves holes, empty targets or actions to release: most frames have none.
+    if (updating_ || !detached_) return;
+    detached_ = false;
     std::vector<Node*> unused;
     for (auto it = elements_.begin(); it != elements_.end();) {
         Element* element = *it;

@@ -46,6 +46,7 @@ private:
     std::unordered_map<const Node*, Element*> byTarget_;
     std::vector<Action*> released_;  // removed during a pass, released after it
     int updating_ = 0;
+    bool detached_ = false;  // since the last purge
 };
 
 }  // namespace engine

@@ -199,12 +199,13 @@ AffineTransform Node::getNodeToParentTransform() const {
     if (!transformDirty_) return nodeToParent_;
     // Scale and rotate (clockwise) about the anchor, then move the anchor to the position.
     const Vec2 anchor = getAnchorPointInPoints();
-    float c = 1.f, s = 0.f;
-    if (rotation_ != 0.f) {
+    if (rotation_ != cachedRotation_) {
         const float r = degreesToRadians(rotation_);
-        c = std::cos(r);
-        s = std::sin(r);
+        cachedCos_ = std::cos(r);
+        cachedSin_ = std::sin(r);
+        cachedRotation_ = rotation_;
     }
+    const float c = cachedCos_, s = cachedSin_;
     const float a = c * scaleX_, b = -s * scaleX_, cc = s * scaleY_, d = c * scaleY_;
     Vec2 origin = position_;
     if (ignoreAnchorForPosition_) origin += anchor;

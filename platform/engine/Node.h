@@ -185,6 +185,8 @@ protected:
     bool visible_ = true;
     mutable bool transformDirty_ = true;
     mutable AffineTransform nodeToParent_;
+    // Cosine and sine of the rotation last used: moving or scaling a node leaves them valid.
+    mutable float cachedRotation_ = 0.f, cachedCos_ = 1.f, cachedSin_ = 0.f;
 
     Color3B color_;
     uint8_t opacity_ = 255;
