@@ -40,35 +40,41 @@ void CurveTimeline::setStepped(int frame) { curves_[std::size_t(frame * kStride)
 void CurveTimeline::setCurve(int frame, float cx1, float cy1, float cx2, float cy2) {
     float* c = &curves_[std::size_t(frame * kStride)];
     c[0] = kBezier;
+    c[1] = c[2] = 0.f;
     for (int i = 0; i < kSamples; ++i) {
         const float t = float(i + 1) / float(kSamples + 1);
         const float u = 1.f - t;
         const float a = 3.f * u * u * t, b = 3.f * u * t * t, d = t * t * t;
-        c[1 + i * 2] = a * cx1 + b * cx2 + d;
-        c[2 + i * 2] = a * cy1 + b * cy2 + d;
+        c[3 + i * 2] = a * cx1 + b * cx2 + d;
+        c[4 + i * 2] = a * cy1 + b * cy2 + d;
     }
+    c[kStride - 2] = c[kStride - 1] = 1.f;
+}
+
+// The segment is picked without branches: where it lies changes from frame to frame, so a
+// search that stops at the first fit mispredicts. The first point at or past `percent` ends it,
+// as a search from the left would find.
+inline float CurveTimeline::curvePercent(int frame, float percent) const {
+    const float* c = &curves_[std::size_t(frame * kStride)];
+    if (c[0] == kLinear) return percent;
+    if (c[0] == kStepped) return 0.f;
+    const float* points = c + 1;
+    constexpr int kLast = kSamples + 1;
+    int end = kLast + 1;
+    for (int i = kLast; i >= 1; --i) end = points[i * 2] >= percent ? i : end;
+    if (end > kLast) return 1.f;
+    const float x = points[end * 2], y = points[end * 2 + 1];
+    const float prevX = points[end * 2 - 2], prevY = points[end * 2 - 1];
+    const float span = x - prevX;
+    return span > 0.f ? prevY + (y - prevY) * (percent - prevX) / span : y;
 }
 
 float CurveTimeline::getCurvePercent(int frame, float percent) const {
     if (frame < 0 || frame >= frameCount_) return percent;
-    const float* c = &curves_[std::size_t(frame * kStride)];
-    if (c[0] == kLinear) return percent;
-    if (c[0] == kStepped) return 0.f;
-    float prevX = 0.f, prevY = 0.f;
-    for (int i = 0; i <= kSamples; ++i) {
-        const float x = i < kSamples ? c[1 + i * 2] : 1.f;
-        const float y = i < kSamples ? c[2 + i * 2] : 1.f;
-        if (x >= percent) {
-            const float span = x - prevX;
-            return span > 0.f ? prevY + (y - prevY) * (percent - prevX) / span : y;
-        }
-        prevX = x;
-        prevY = y;
-    }
-    return 1.f;
+    return curvePercent(frame, percent);
 }
 
-void CurveTimeline::locate(const float* times, int stride, float time, int& frame, float& percent) const {
+inline CurveTimeline::Place CurveTimeline::place(const float* times, int stride, float time) const {
     // With keys in time order, time inside [times[after - 1], times[after]) means `after` is the
     // first key past it, which is what the search would find.
     const auto inside = [&](int after) {
@@ -79,10 +85,10 @@ void CurveTimeline::locate(const float* times, int stride, float time, int& fram
     if (!inside(after) && !inside(++after))
         after = std::clamp(firstAfter(times, frameCount_, stride, time), 1, frameCount_ - 1);
     lastAfter_ = after;
-    frame = after - 1;
+    const int frame = after - 1;
     const float start = times[std::size_t(frame * stride)], span = times[std::size_t(after * stride)] - start;
-    percent = span > 0.f ? std::clamp((time - start) / span, 0.f, 1.f) : 1.f;
-    percent = getCurvePercent(frame, percent);
+    const float percent = span > 0.f ? std::clamp((time - start) / span, 0.f, 1.f) : 1.f;
+    return {frame, curvePercent(frame, percent)};
 }
 
 void KeyedTimeline::setKey(int frame, float time, std::initializer_list<float> values) {
@@ -93,14 +99,12 @@ void KeyedTimeline::setKey(int frame, float time, std::initializer_list<float> v
 
 template <int N>
 int KeyedTimeline::interpolate(float time, float (&out)[N]) const {
-    if (time >= getDuration()) {
+    if (time >= KeyedTimeline::getDuration()) {
         const int last = frameCount_ - 1;
         for (int i = 0; i < N; ++i) out[i] = valueAt(last, i);
         return last;
     }
-    int frame;
-    float percent;
-    locate(frames_.data(), stride_, time, frame, percent);
+    const auto [frame, percent] = place(frames_.data(), stride_, time);
     for (int i = 0; i < N; ++i) out[i] = valueAt(frame, i) + (valueAt(frame + 1, i) - valueAt(frame, i)) * percent;
     return frame;
 }
@@ -113,13 +117,11 @@ void RotateTimeline::apply(Skeleton& skeleton, float, float time, std::vector<Ev
     if (before(time) || !validIndex(boneIndex, skeleton.getBones())) return;
     Bone& bone = skeleton.getBones()[std::size_t(boneIndex)];
     float angle;
-    if (time >= getDuration()) {
+    if (time >= KeyedTimeline::getDuration()) {
         angle = valueAt(frameCount_ - 1, 0);
     } else {
         // Turns the short way round, so the plain interpolation does not fit.
-        int frame;
-        float percent;
-        locate(frames_.data(), stride_, time, frame, percent);
+        const auto [frame, percent] = place(frames_.data(), stride_, time);
         const float from = valueAt(frame, 0);
         angle = from + wrapDegrees(valueAt(frame + 1, 0) - from) * percent;
     }
@@ -271,9 +273,7 @@ void FfdTimeline::apply(Skeleton& skeleton, float, float time, std::vector<Event
         for (std::size_t i = 0; i < n; ++i) out[i] += (last[i] - out[i]) * alpha;
         return;
     }
-    int frame;
-    float percent;
-    locate(times_.data(), 1, time, frame, percent);
+    const auto [frame, percent] = place(times_.data(), 1, time);
     const std::vector<float>& from = vertices_[std::size_t(frame)];
     const std::vector<float>& to = vertices_[std::size_t(frame + 1)];
     for (std::size_t i = 0; i < n; ++i) {
@@ -293,7 +293,7 @@ Animation::Animation(std::string name, std::vector<std::unique_ptr<Timeline>> ti
 float Animation::wrapped(float time) const {
     if (time != wrapIn_) {
         wrapIn_ = time;
-        wrapOut_ = std::fmod(time, duration_);
+        wrapOut_ = time < duration_ && time >= 0.f ? time : floatMod(time, duration_);
     }
     return wrapOut_;
 }

@@ -39,14 +39,21 @@ public:
 protected:
     // For a time inside the keys (`times` every `stride` floats): the key that starts the
     // interval and the curved progress through it.
-    void locate(const float* times, int stride, float time, int& frame, float& percent) const;
+    struct Place {
+        int frame;
+        float percent;
+    };
+    inline Place place(const float* times, int stride, float time) const;
     int frameCount_;
 
 private:
+    inline float curvePercent(int frame, float percent) const;
     static constexpr int kSamples = 9;                     // inner points of the 10 segments
-    static constexpr int kStride = 1 + kSamples * 2;       // type, then x,y of each point
+    // Type, then x,y of (0,0), of each inner point and of (1,1): every segment reads its two ends
+    // without a test for the first or the last.
+    static constexpr int kStride = 1 + (kSamples + 2) * 2;
     std::vector<float> curves_;
-    // The interval found by the last locate: frames mostly stay in it or move to the next.
+    // The interval found by the last search: frames mostly stay in it or move to the next.
     mutable int lastAfter_ = 1;
 };
 
@@ -212,8 +219,7 @@ public:
 
 private:
     void wrap(float& lastTime, float& time, bool loop) const;
-    // fmod(time, duration), remembered for the last time asked: long-running loops have large
-    // times, for which fmod is slow.
+    // fmod(time, duration), remembered for the last time asked.
     float wrapped(float time) const;
     mutable float wrapIn_ = std::numeric_limits<float>::quiet_NaN(), wrapOut_ = 0.f;
     std::string name_;

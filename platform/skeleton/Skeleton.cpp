@@ -70,7 +70,7 @@ IkConstraint* Skeleton::findIkConstraint(const std::string& name) {
 }
 
 // Here rather than with the rest of Bone, so that the skeleton's per-frame loop inlines it.
-void Bone::updateWorldTransform() {
+inline void Bone::computeWorldTransform() {
     if (parent) {
         worldX = x * parent->m00 + y * parent->m01 + parent->worldX;
         worldY = x * parent->m10 + y * parent->m11 + parent->worldY;
@@ -124,14 +124,16 @@ void Bone::updateWorldTransform() {
     }
 }
 
+void Bone::updateWorldTransform() { computeWorldTransform(); }
+
 void Skeleton::updateWorldTransform() {
     for (Bone& b : bones_) {
         b.rotationIK = b.rotation;
-        b.updateWorldTransform();
+        b.computeWorldTransform();
     }
     for (std::size_t i = 0; i < ik_.size(); ++i) {
         ik_[i].apply();
-        for (Bone* b : ikAffected_[i]) b->updateWorldTransform();
+        for (Bone* b : ikAffected_[i]) b->computeWorldTransform();
     }
 }
 

@@ -11,6 +11,15 @@ namespace skeleton {
 
 class Skeleton;
 
+// std::fmod(x, y), bit for bit, without fmodf's loop over the exponent gap. Below 2^23 turns the
+// double quotient cannot round across a whole number (x / y is never that close to one), and
+// n * y and x - n * y are exact in double, so the remainder is fmod's.
+inline float floatMod(float x, float y) {
+    const double q = double(x) / double(y);
+    if (!(std::fabs(q) < 8388608.0)) return std::fmod(x, y);
+    return float(double(x) - double(static_cast<long long>(q)) * double(y));
+}
+
 // An angle difference brought into [-180, 180], so a turn goes the short way round. Inline: the
 // timelines call it for every rotating bone in every frame.
 inline float wrapDegrees(float degrees) {
@@ -19,7 +28,7 @@ inline float wrapDegrees(float degrees) {
     if (degrees >= -180.f && degrees <= 180.f) return degrees;
     if (degrees > 180.f && degrees <= 540.f) return degrees - 360.f;
     if (degrees < -180.f && degrees >= -540.f) return degrees + 360.f;
-    degrees = std::fmod(degrees, 360.f);
+    degrees = floatMod(degrees, 360.f);
     if (degrees > 180.f) degrees -= 360.f;
     else if (degrees < -180.f) degrees += 360.f;
     return degrees;
@@ -57,6 +66,9 @@ public:
     void localToWorld(float localX, float localY, float& worldX, float& worldY) const;
 
 private:
+    friend class Skeleton;
+    // The body of updateWorldTransform, inline so the skeleton's per-frame loop has no calls.
+    inline void computeWorldTransform();
     // Cosine and sine of the last local rotation (most bones keep theirs between frames) and of
     // the world rotation, which children build on.
     float cachedRotation_ = 0.f, cachedCos_ = 1.f, cachedSin_ = 0.f;

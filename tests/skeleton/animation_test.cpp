@@ -174,3 +174,52 @@ TEST(SkeletonAnimation, IkKeysBlendTheMixAndStepTheBend) {
     EXPECT_NEAR(ik.mix, 0.625f, 1e-5f);  // halfway from 0.25 to the last key
     EXPECT_EQ(ik.bendDirection, 1);
 }
+
+TEST(SkeletonAnimation, FloatModIsFmodBitForBit) {
+    const float below720 = std::nextafter(720.f, 0.f), above1080 = std::nextafter(1080.f, 2000.f);
+    const struct {
+        float x, y;
+    } cases[] = {
+        {-697.268188f, 360.f}, {1000.37f, 360.f}, {below720, 360.f}, {above1080, 360.f}, {720.f, 360.f},
+        {-1e7f + 0.5f, 360.f}, {3.0e9f, 360.f},   {5.0e9f, 360.f},   {59999.98f, 1.2333f},
+        {1e-30f, 360.f},       {7.f, -2.5f},      {-7.f, -2.5f},     {0.3f, 0.1f},
+        {std::nextafter(3.f, 0.f), 0.1f},         {1e30f, 3.f},      {-0.f, 360.f},
+    };
+    for (const auto& c : cases) {
+        const float want = std::fmod(c.x, c.y), got = floatMod(c.x, c.y);
+        EXPECT_EQ(std::signbit(got), std::signbit(want)) << c.x << " mod " << c.y;
+        EXPECT_EQ(got, want) << c.x << " mod " << c.y;
+    }
+    EXPECT_TRUE(std::isnan(floatMod(std::nanf(""), 360.f)));
+    EXPECT_TRUE(std::isnan(floatMod(INFINITY, 360.f)));
+    EXPECT_TRUE(std::isnan(floatMod(5.f, 0.f)));
+}
+
+TEST(SkeletonAnimation, WrapDegreesKeepsFmodsResultAtAnyTurnCount) {
+    const auto reference = [](float d) {
+        d = std::fmod(d, 360.f);
+        if (d > 180.f) d -= 360.f;
+        else if (d < -180.f) d += 360.f;
+        return d;
+    };
+    for (float d : {0.f, 180.f, -180.f, 180.5f, -180.5f, 539.9f, 540.f, 540.1f, -540.f, -540.1f, -697.268188f,
+                    1000.37f, -1259.99f, 4000.25f, 123456.7f, -3e9f, 1e20f})
+        EXPECT_EQ(wrapDegrees(d), reference(d)) << d;
+}
+
+TEST(SkeletonAnimation, LoopAtLargeTimesPosesAsAtTheWrappedTime) {
+    auto data = load(kBones);
+    ASSERT_TRUE(data);
+    const Animation& a = *data->findAnimation("curves");
+    Skeleton wrappedPose(*data), loopPose(*data);
+    // Alternating times: a remembered wrap of one time must not answer for another.
+    for (float time : {10000.3f, 12345.67f, 10000.3f, 3.25f, 86399.9f}) {
+        SCOPED_TRACE(time);
+        a.apply(loopPose, -1, time, true, nullptr);
+        a.apply(wrappedPose, -1, std::fmod(time, a.getDuration()), false, nullptr);
+        const Bone &got = loopPose.getBones()[0], &want = wrappedPose.getBones()[0];
+        EXPECT_EQ(got.x, want.x);
+        EXPECT_EQ(got.rotation, want.rotation);
+        EXPECT_EQ(got.scaleX, want.scaleX);
+    }
+}
