@@ -195,8 +195,9 @@ void Node::setRotation(float degrees) {
     transformDirty_ = true;
 }
 
-AffineTransform Node::getNodeToParentTransform() const {
-    if (!transformDirty_) return nodeToParent_;
+AffineTransform Node::getNodeToParentTransform() const { return nodeToParent(); }
+
+void Node::updateNodeToParent() const {
     // Scale and rotate (clockwise) about the anchor, then move the anchor to the position.
     const Vec2 anchor = getAnchorPointInPoints();
     if (rotation_ != cachedRotation_) {
@@ -213,7 +214,6 @@ AffineTransform Node::getNodeToParentTransform() const {
     const float ty = origin.y - (b * anchor.x + d * anchor.y);
     nodeToParent_ = AffineTransform(a, b, cc, d, tx, ty);
     transformDirty_ = false;
-    return nodeToParent_;
 }
 
 AffineTransform Node::getNodeToWorldTransform() const {
@@ -353,7 +353,7 @@ std::size_t Node::getNumberOfRunningActions() const { return actionManager_->get
 
 void Node::visit(Renderer& renderer, const AffineTransform& parentToWorld, const Color4B& parentDisplayed) {
     if (!visible_) return;
-    const AffineTransform world = getNodeToParentTransform().then(parentToWorld);
+    const AffineTransform world = nodeToParent().then(parentToWorld);
     const Color4B displayed = combineDisplayed(parentDisplayed);
     const std::vector<Node*>& kids = getChildren();
     std::size_t i = 0;

@@ -162,6 +162,13 @@ public:
     virtual void draw(Renderer& renderer, const AffineTransform& nodeToWorld, const Color4B& displayed);
 
 protected:
+    // The node-to-parent transform, brought up to date in place: the frame's walk reads it
+    // without a copy or a call when nothing changed.
+    const AffineTransform& nodeToParent() const {
+        if (transformDirty_) updateNodeToParent();
+        return nodeToParent_;
+    }
+    void updateNodeToParent() const;
     void sortChildrenIfNeeded() const;
     // Displayed colour of this node given its parent's displayed colour.
     Color4B combineDisplayed(const Color4B& parentDisplayed) const;

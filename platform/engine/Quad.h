@@ -31,6 +31,16 @@ inline void makeQuad(Vertex quad[4], const AffineTransform& toWorld, const Rect&
     }
 }
 
+// makeQuad for the rectangle (0, 0, size): the same corners without the products with zero.
+inline void makeQuadAtOrigin(Vertex quad[4], const AffineTransform& t, const Size& size, const UvRect& uv,
+                             const Color4B& color) {
+    const float aw = t.a * size.width, bw = t.b * size.width, ch = t.c * size.height, dh = t.d * size.height;
+    quad[0] = Vertex{t.tx, t.ty, uv.u0, uv.v1, color};
+    quad[1] = Vertex{ch + t.tx, dh + t.ty, uv.u0, uv.v0, color};
+    quad[2] = Vertex{aw + ch + t.tx, bw + dh + t.ty, uv.u1, uv.v0, color};
+    quad[3] = Vertex{aw + t.tx, bw + t.ty, uv.u1, uv.v1, color};
+}
+
 // Opaque textures drawn fully opaque need no blending (much cheaper in software).
 inline BlendMode chooseBlend(const Texture2D& texture, const Color4B& color) {
     return texture.isOpaque() && color.a == 255 ? BlendMode::Opaque : BlendMode::Alpha;

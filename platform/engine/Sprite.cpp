@@ -75,11 +75,18 @@ void Sprite::setBlendMode(BlendMode blend) {
 
 void Sprite::draw(Renderer& renderer, const AffineTransform& nodeToWorld, const Color4B& displayed) {
     if (!texture_ || texture_->isEmpty() || rect_.size.width <= 0.f || rect_.size.height <= 0.f) return;
-    UvRect uv = UvRect::ofPixels(*texture_, rect_);
+    const Texture2D& texture = *texture_;
+    if (texture.getPixelsWide() != uvWide_ || texture.getPixelsHigh() != uvHigh_ || !(rect_ == uvRect_)) {
+        uv_ = UvRect::ofPixels(texture, rect_);
+        uvRect_ = rect_;
+        uvWide_ = texture.getPixelsWide();
+        uvHigh_ = texture.getPixelsHigh();
+    }
+    UvRect uv = uv_;
     if (flippedX_) std::swap(uv.u0, uv.u1);
     if (flippedY_) std::swap(uv.v0, uv.v1);
     Vertex quad[4];
-    makeQuad(quad, nodeToWorld, Rect(Vec2::ZERO, rect_.size), uv, displayed);
+    makeQuadAtOrigin(quad, nodeToWorld, rect_.size, uv, displayed);
     renderer.drawQuad(texture_.get(), blendSet_ ? blend_ : chooseBlend(*texture_, displayed), quad);
 }
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/Node.h"
+#include "engine/Quad.h"
 #include "engine/Renderer.h"
 #include "engine/Texture2D.h"
 
@@ -50,6 +51,11 @@ public:
 protected:
     RefPtr<Texture2D> texture_;
     Rect rect_;
+    // Texture coordinates of a rectangle and texture size, which are all they depend on: four
+    // divisions a frame saved while neither changes.
+    UvRect uv_;
+    Rect uvRect_;
+    int uvWide_ = 0, uvHigh_ = 0;
     bool flippedX_ = false;
     bool flippedY_ = false;
     bool blendSet_ = false;

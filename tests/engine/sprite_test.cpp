@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 #include "EngineFixtureTest.h"
 #include "ResourceTestSupport.h"
 #include "engine/FileUtils.h"
@@ -55,6 +58,45 @@ TEST_F(SpriteTest, TextureRectPicksPartOfTheImage) {
     const Vertex* q = &r.vertices()[r.commands()[0].firstVertex];
     expectVertex(q[0], 0, 0, 0.75f, 0.75f);
     expectVertex(q[2], 8, 4, 0.25f, 0.25f);
+}
+
+// Texture coordinates are kept between frames: each change that moves them must show in the next frame.
+TEST_F(SpriteTest, TextureCoordinatesFollowEveryChangeBetweenFrames) {
+    Texture2D* wide = Texture2D::createWithPixels(16, 8, std::vector<uint8_t>(16 * 8 * 4, 255));
+    Texture2D* square = Texture2D::createWithPixels(32, 32, std::vector<uint8_t>(32 * 32 * 4, 255));
+    Sprite* s = Sprite::createWithTexture(wide);
+    ASSERT_NE(s, nullptr);
+    s->setAnchorPoint(Vec2(0, 0));
+    const struct {
+        const char* change;
+        std::function<void()> apply;
+        float u0, v0, u2, v2;  // bottom-left and top-right corners
+    } steps[] = {
+        {"whole texture", [] {}, 0, 1, 1, 0},
+        {"a part of it", [&] { s->setTextureRect(Rect(4, 2, 8, 4)); }, 0.25f, 0.75f, 0.75f, 0.25f},
+        {"the same part again", [] {}, 0.25f, 0.75f, 0.75f, 0.25f},
+        {"flipped", [&] { s->setFlippedY(true); }, 0.25f, 0.25f, 0.75f, 0.75f},
+        {"another part", [&] {
+             s->setFlippedY(false);
+             s->setTextureRect(Rect(0, 0, 4, 4));
+         }, 0, 0.5f, 0.25f, 0},
+        {"a texture of another size, same part", [&] { s->initWithTexture(square, Rect(0, 0, 4, 4)); },
+         0, 0.125f, 0.125f, 0},
+        {"whole of the new texture", [&] { s->setTexture(square); }, 0, 1, 1, 0},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.change);
+        step.apply();
+        const auto& r = drawn(s);
+        ASSERT_EQ(r.commands().size(), 1u);
+        const Vertex* q = &r.vertices()[r.commands()[0].firstVertex];
+        EXPECT_NEAR(q[0].u, step.u0, 1e-6f);
+        EXPECT_NEAR(q[0].v, step.v0, 1e-6f);
+        EXPECT_NEAR(q[2].u, step.u2, 1e-6f);
+        EXPECT_NEAR(q[2].v, step.v2, 1e-6f);
+        EXPECT_NEAR(q[2].x, s->getContentSize().width, 1e-4f);
+        EXPECT_NEAR(q[2].y, s->getContentSize().height, 1e-4f);
+    }
 }
 
 TEST_F(SpriteTest, ColourOpacityAndBlendFollowTheTexture) {
