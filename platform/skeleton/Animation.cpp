@@ -9,7 +9,7 @@
 namespace skeleton {
 namespace {
 
-enum CurveType { kLinear = 0, kStepped = 1, kBezier = 2 };
+enum CurveType { kLinear = 0, kStepped = 1, kBezier = 2, kBezierRising = 3 };
 
 // Index of the first of `count` times (every `stride` floats) that is greater than `time`.
 int firstAfter(const float* times, int count, int stride, float time) {
@@ -39,32 +39,41 @@ void CurveTimeline::setStepped(int frame) { curves_[std::size_t(frame * kStride)
 
 void CurveTimeline::setCurve(int frame, float cx1, float cy1, float cx2, float cy2) {
     float* c = &curves_[std::size_t(frame * kStride)];
-    c[0] = kBezier;
-    c[1] = c[2] = 0.f;
+    float* xs = c + 1;
+    float* ys = xs + kPoints;
+    xs[0] = ys[0] = 0.f;
     for (int i = 0; i < kSamples; ++i) {
         const float t = float(i + 1) / float(kSamples + 1);
         const float u = 1.f - t;
         const float a = 3.f * u * u * t, b = 3.f * u * t * t, d = t * t * t;
-        c[3 + i * 2] = a * cx1 + b * cx2 + d;
-        c[4 + i * 2] = a * cy1 + b * cy2 + d;
+        xs[i + 1] = a * cx1 + b * cx2 + d;
+        ys[i + 1] = a * cy1 + b * cy2 + d;
     }
-    c[kStride - 2] = c[kStride - 1] = 1.f;
+    xs[kPoints - 1] = ys[kPoints - 1] = 1.f;
+    // Control points inside 0..1 give rising x; others may not.
+    c[0] = std::is_sorted(xs, xs + kPoints) ? kBezierRising : kBezier;
 }
 
-// The segment is picked without branches: where it lies changes from frame to frame, so a
-// search that stops at the first fit mispredicts. The first point at or past `percent` ends it,
-// as a search from the left would find.
+// The segment ends at the first point at or past `percent`. Where that is changes from frame to
+// frame, so a search that stops at the first fit mispredicts: with rising x it is one past the
+// count of points below, else the pick runs over every point.
 inline float CurveTimeline::curvePercent(int frame, float percent) const {
     const float* c = &curves_[std::size_t(frame * kStride)];
     if (c[0] == kLinear) return percent;
     if (c[0] == kStepped) return 0.f;
-    const float* points = c + 1;
-    constexpr int kLast = kSamples + 1;
+    const float* xs = c + 1;
+    const float* ys = xs + kPoints;
+    constexpr int kLast = kPoints - 1;
     int end = kLast + 1;
-    for (int i = kLast; i >= 1; --i) end = points[i * 2] >= percent ? i : end;
+    if (c[0] == kBezierRising) {
+        int below = 0;
+        for (int i = 1; i <= kLast; ++i) below += xs[i] < percent;
+        if (percent == percent) end = 1 + below;  // NaN fits no segment
+    } else {
+        for (int i = kLast; i >= 1; --i) end = xs[i] >= percent ? i : end;
+    }
     if (end > kLast) return 1.f;
-    const float x = points[end * 2], y = points[end * 2 + 1];
-    const float prevX = points[end * 2 - 2], prevY = points[end * 2 - 1];
+    const float x = xs[end], y = ys[end], prevX = xs[end - 1], prevY = ys[end - 1];
     const float span = x - prevX;
     return span > 0.f ? prevY + (y - prevY) * (percent - prevX) / span : y;
 }
@@ -74,19 +83,20 @@ float CurveTimeline::getCurvePercent(int frame, float percent) const {
     return curvePercent(frame, percent);
 }
 
-inline CurveTimeline::Place CurveTimeline::place(const float* times, int stride, float time) const {
+template <int Stride>
+inline CurveTimeline::Place CurveTimeline::place(const float* times, float time) const {
     // With keys in time order, time inside [times[after - 1], times[after]) means `after` is the
     // first key past it, which is what the search would find.
     const auto inside = [&](int after) {
-        return after >= 1 && after < frameCount_ && times[std::size_t((after - 1) * stride)] <= time &&
-               time < times[std::size_t(after * stride)];
+        return after >= 1 && after < frameCount_ && times[std::size_t((after - 1) * Stride)] <= time &&
+               time < times[std::size_t(after * Stride)];
     };
     int after = lastAfter_;
     if (!inside(after) && !inside(++after))
-        after = std::clamp(firstAfter(times, frameCount_, stride, time), 1, frameCount_ - 1);
+        after = std::clamp(firstAfter(times, frameCount_, Stride, time), 1, frameCount_ - 1);
     lastAfter_ = after;
     const int frame = after - 1;
-    const float start = times[std::size_t(frame * stride)], span = times[std::size_t(after * stride)] - start;
+    const float start = times[std::size_t(frame * Stride)], span = times[std::size_t(after * Stride)] - start;
     const float percent = span > 0.f ? std::clamp((time - start) / span, 0.f, 1.f) : 1.f;
     return {frame, curvePercent(frame, percent)};
 }
@@ -97,15 +107,19 @@ void KeyedTimeline::setKey(int frame, float time, std::initializer_list<float> v
     std::copy(values.begin(), values.end(), f + 1);
 }
 
-template <int N>
-int KeyedTimeline::interpolate(float time, float (&out)[N]) const {
-    if (time >= KeyedTimeline::getDuration()) {
-        const int last = frameCount_ - 1;
-        for (int i = 0; i < N; ++i) out[i] = valueAt(last, i);
+// Always inline: called, it hands the values back through memory, one float at a time, and the
+// caller's wider read of them waits for the stores to retire.
+template <int N, int Stride>
+[[gnu::always_inline]] inline int KeyedTimeline::interpolate(float time, float (&out)[N]) const {
+    const float* f = frames_.data();
+    const int last = frameCount_ - 1;
+    if (time >= f[std::size_t(last * Stride)]) {
+        for (int i = 0; i < N; ++i) out[i] = f[std::size_t(last * Stride + 1 + i)];
         return last;
     }
-    const auto [frame, percent] = place(frames_.data(), stride_, time);
-    for (int i = 0; i < N; ++i) out[i] = valueAt(frame, i) + (valueAt(frame + 1, i) - valueAt(frame, i)) * percent;
+    const auto [frame, percent] = place<Stride>(f, time);
+    const float* from = f + std::size_t(frame * Stride + 1);
+    for (int i = 0; i < N; ++i) out[i] = from[i] + (from[i + Stride] - from[i]) * percent;
     return frame;
 }
 
@@ -116,14 +130,16 @@ void RotateTimeline::setFrame(int frame, float time, float angle) { setKey(frame
 void RotateTimeline::apply(Skeleton& skeleton, float, float time, std::vector<Event>*, float alpha) const {
     if (before(time) || !validIndex(boneIndex, skeleton.getBones())) return;
     Bone& bone = skeleton.getBones()[std::size_t(boneIndex)];
+    const float* f = frames_.data();
+    const int last = frameCount_ - 1;
     float angle;
-    if (time >= KeyedTimeline::getDuration()) {
-        angle = valueAt(frameCount_ - 1, 0);
+    if (time >= f[std::size_t(last * 2)]) {
+        angle = f[std::size_t(last * 2 + 1)];
     } else {
         // Turns the short way round, so the plain interpolation does not fit.
-        const auto [frame, percent] = place(frames_.data(), stride_, time);
-        const float from = valueAt(frame, 0);
-        angle = from + wrapDegrees(valueAt(frame + 1, 0) - from) * percent;
+        const auto [frame, percent] = place<2>(f, time);
+        const float from = f[std::size_t(frame * 2 + 1)];
+        angle = from + wrapDegrees(f[std::size_t(frame * 2 + 3)] - from) * percent;
     }
     bone.rotation += wrapDegrees(bone.data.rotation + angle - bone.rotation) * alpha;
 }
@@ -171,7 +187,7 @@ void IkConstraintTimeline::apply(Skeleton& skeleton, float, float time, std::vec
     if (before(time) || !validIndex(ikIndex, skeleton.getIkConstraints())) return;
     IkConstraint& ik = skeleton.getIkConstraints()[std::size_t(ikIndex)];
     float mix[1];
-    const int key = interpolate(time, mix);
+    const int key = interpolate<1, 3>(time, mix);
     ik.mix += (mix[0] - ik.mix) * alpha;
     // The bend flips at a key; it does not blend.
     ik.bendDirection = int(valueAt(key, 1));
@@ -273,7 +289,7 @@ void FfdTimeline::apply(Skeleton& skeleton, float, float time, std::vector<Event
         for (std::size_t i = 0; i < n; ++i) out[i] += (last[i] - out[i]) * alpha;
         return;
     }
-    const auto [frame, percent] = place(times_.data(), 1, time);
+    const auto [frame, percent] = place<1>(times_.data(), time);
     const std::vector<float>& from = vertices_[std::size_t(frame)];
     const std::vector<float>& to = vertices_[std::size_t(frame + 1)];
     for (std::size_t i = 0; i < n; ++i) {

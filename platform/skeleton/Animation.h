@@ -43,15 +43,17 @@ protected:
         int frame;
         float percent;
     };
-    inline Place place(const float* times, int stride, float time) const;
+    template <int Stride>
+    inline Place place(const float* times, float time) const;
     int frameCount_;
 
 private:
     inline float curvePercent(int frame, float percent) const;
     static constexpr int kSamples = 9;                     // inner points of the 10 segments
-    // Type, then x,y of (0,0), of each inner point and of (1,1): every segment reads its two ends
-    // without a test for the first or the last.
-    static constexpr int kStride = 1 + (kSamples + 2) * 2;
+    // Type, then the x of (0,0), of each inner point and of (1,1), then their y: every segment
+    // reads its two ends without a test for the first or the last.
+    static constexpr int kPoints = kSamples + 2;
+    static constexpr int kStride = 1 + kPoints * 2;
     std::vector<float> curves_;
     // The interval found by the last search: frames mostly stay in it or move to the next.
     mutable int lastAfter_ = 1;
@@ -71,8 +73,9 @@ protected:
     void setKey(int frame, float time, std::initializer_list<float> values);
     bool before(float time) const { return frameCount_ == 0 || time < frames_[0]; }
     // The first N values at `time` (at or after the first key), straight between keys after
-    // the curve; returns the key in effect. N is fixed per timeline, so the loops unroll.
-    template <int N>
+    // the curve; returns the key in effect. N and the stride are fixed per timeline, so the loops
+    // unroll and the key offsets are constants.
+    template <int N, int Stride = N + 1>
     int interpolate(float time, float (&out)[N]) const;
 
     int stride_;
