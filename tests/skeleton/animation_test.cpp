@@ -223,3 +223,35 @@ TEST(SkeletonAnimation, LoopAtLargeTimesPosesAsAtTheWrappedTime) {
         EXPECT_EQ(got.scaleX, want.scaleX);
     }
 }
+
+// Ten straight segments through the sampled curve; the first segment whose end is at or past the
+// progress gives the value, also where control points outside 0..1 make x turn back.
+TEST(SkeletonAnimation, BezierSegmentsAreTheFirstThatReachTheProgress) {
+    const auto reference = [](float cx1, float cy1, float cx2, float cy2, float percent) {
+        float prevX = 0.f, prevY = 0.f;
+        for (int i = 1; i <= 10; ++i) {
+            const float t = float(i) / 10.f, u = 1.f - t;
+            const float a = 3.f * u * u * t, b = 3.f * u * t * t, d = t * t * t;
+            const float x = i < 10 ? a * cx1 + b * cx2 + d : 1.f, y = i < 10 ? a * cy1 + b * cy2 + d : 1.f;
+            if (x >= percent) return x - prevX > 0.f ? prevY + (y - prevY) * (percent - prevX) / (x - prevX) : y;
+            prevX = x;
+            prevY = y;
+        }
+        return 1.f;
+    };
+    const struct {
+        const char* name;
+        float cx1, cy1, cx2, cy2;
+    } curves[] = {{"ease", 0.25f, 0.f, 0.75f, 1.f},
+                  {"steep start", 0.f, 1.f, 0.1f, 1.f},
+                  {"x turns back", 1.8f, 0.2f, -0.9f, 0.8f},
+                  {"flat x at the start", 0.f, 0.5f, 0.f, 0.5f}};
+    for (const auto& c : curves) {
+        RotateTimeline t(2, 0);
+        t.setCurve(0, c.cx1, c.cy1, c.cx2, c.cy2);
+        for (float p : {0.f, 0.001f, 0.05f, 0.1f, 0.27f, 0.5f, 0.73f, 0.9f, 0.999f, 1.f, 1.5f}) {
+            EXPECT_NEAR(t.getCurvePercent(0, p), reference(c.cx1, c.cy1, c.cx2, c.cy2, p), 1e-6f)
+                << c.name << " at " << p;
+        }
+    }
+}
