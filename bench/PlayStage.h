@@ -1,6 +1,7 @@
 #pragma once
-// A play screen running alone in a headless 800 x 1600 director (no renderer), with the
-// generated assets on the search path and a scratch store; all of it undone at the end.
+// A screen running alone in a headless 800 x 1600 director (drawn by the given renderer, or not
+// at all), with the generated assets on the search path and a scratch store; all of it undone at
+// the end.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -13,6 +14,7 @@
 #include "engine/GLView.h"
 #include "engine/Log.h"
 #include "engine/Ref.h"
+#include "engine/Renderer.h"
 #include "engine/Scene.h"
 #include "engine/UserDefault.h"
 #include "services/SettingsManager.h"
@@ -39,7 +41,7 @@ class PlayStage {
 public:
     // Runs `makeScene()` once the director and the store are ready, then `settle` frames.
     template <class MakeScene>
-    PlayStage(MakeScene makeScene, int settle) {
+    PlayStage(MakeScene makeScene, int settle, engine::Renderer* renderer = nullptr) {
         engine::Log::setEchoToStderr(false);
         engine::FileUtils* files = engine::FileUtils::getInstance();
         savedPaths_ = files->getSearchPaths();
@@ -54,13 +56,14 @@ public:
         view_ = engine::HeadlessGLView::create(engine::Size(800, 1600));
         view_->retain();
         d->setOpenGLView(view_);
-        d->setRenderer(nullptr);
+        d->setRenderer(renderer);
         d->runWithScene(makeScene());
         for (int i = 0; i < settle; ++i) frame();
     }
     ~PlayStage() {
         engine::Director* d = engine::Director::getInstance();
         d->reset();
+        d->setRenderer(nullptr);
         d->setOpenGLView(nullptr);
         view_->release();
         engine::AutoreleasePool::current().clear();

@@ -5,86 +5,45 @@
 // measured frames mix quiet ones with ones where messages animate.
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <memory>
-#include <string>
 
+#include "PlayStage.h"
 #include "backend/SdlRenderer.h"
-#include "engine/Director.h"
-#include "engine/FileUtils.h"
-#include "engine/GLView.h"
-#include "engine/Log.h"
-#include "engine/Ref.h"
-#include "engine/Scene.h"
 #include "phone/MessageScene.h"
 
 namespace {
 
-using namespace engine;
-
-constexpr float kFrame = 1.f / 60.f;
 constexpr int kFramesPerExchange = 150;
-
-std::string assetDir() {
-    if (const char* env = std::getenv("TOYPHONE_ASSET_DIR")) return env;
-    return TOYPHONE_ASSET_DIR;
-}
 
 class ChatFixture {
 public:
-    explicit ChatFixture(benchmark::State& state, bool draw) {
-        const std::string assets = assetDir();
-        if (!std::filesystem::is_regular_file(assets + "/animations/chat_screen.json")) {
-            state.SkipWithError(("no generated assets in " + assets).c_str());
-            return;
-        }
-        Log::setEchoToStderr(false);
-        savedPaths_ = FileUtils::getInstance()->getSearchPaths();
-        FileUtils::getInstance()->setSearchPaths({assets + "/"});
-        if (draw) renderer_ = SdlRenderer::createSoftware(800, 1600);
-        Director* d = Director::getInstance();
-        d->reset();
-        view_ = HeadlessGLView::create(Size(800, 1600));
-        view_->retain();
-        d->setOpenGLView(view_);
-        d->setRenderer(renderer_.get());
-        d->runWithScene(Game::MessageScene::createScene());
-        d->mainLoop(kFrame);
-        chat_ = dynamic_cast<Game::MessageScene*>(d->getRunningScene()->getChildren()[1]);
+    ChatFixture(benchmark::State& state, bool draw)
+        : renderer_(draw ? engine::SdlRenderer::createSoftware(800, 1600) : nullptr) {
+        if (!benchplay::haveAsset(state, "animations/chat_screen.json")) return;
+        stage_ = std::make_unique<benchplay::PlayStage>([] { return Game::MessageScene::createScene(); }, 1,
+                                                        renderer_.get());
+        chat_ = stage_->screen<Game::MessageScene>(1);
         for (int i = 0; i < 25; ++i) exchange();
-        ready_ = chat_ != nullptr;
     }
-    ~ChatFixture() {
-        Director* d = Director::getInstance();
-        d->reset();
-        d->setRenderer(nullptr);
-        d->setOpenGLView(nullptr);
-        if (view_) view_->release();
-        AutoreleasePool::current().clear();
-        if (!savedPaths_.empty()) FileUtils::getInstance()->setSearchPaths(savedPaths_);
-        Log::setEchoToStderr(true);
-    }
-    bool ready() const { return ready_; }
+    bool ready() const { return chat_ != nullptr; }
 
     void frame() {
         if (++frame_ % kFramesPerExchange == 0) chat_->showMessage(-1, -1, true);
-        Director::getInstance()->mainLoop(kFrame);
+        stage_->frame();
     }
 
 private:
     void exchange() {
         if (!chat_) return;
         chat_->showMessage(-1, -1, true);
-        for (int i = 0; i < kFramesPerExchange; ++i) Director::getInstance()->mainLoop(kFrame);
+        for (int i = 0; i < kFramesPerExchange; ++i) stage_->frame();
     }
 
-    std::unique_ptr<SdlRenderer> renderer_;
-    GLView* view_ = nullptr;
+    // Declared first: the stage detaches it from the director before it goes.
+    std::unique_ptr<engine::SdlRenderer> renderer_;
+    std::unique_ptr<benchplay::PlayStage> stage_;
     Game::MessageScene* chat_ = nullptr;
-    std::vector<std::string> savedPaths_;
     long frame_ = 0;
-    bool ready_ = false;
 };
 
 void BM_ChatFrameLogic(benchmark::State& state) {
