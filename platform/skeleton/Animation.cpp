@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <cstring>
+#include <typeinfo>
 
 #include "skeleton/Skeleton.h"
 
@@ -20,6 +22,25 @@ int firstAfter(const float* times, int count, int stride, float time) {
         else low = mid + 1;
     }
     return low;
+}
+
+// How many of the 10 values from `xs` are below `value`, four at a time: left to the compiler,
+// the count is vectorised or not depending on where it is inlined.
+static_assert(sizeof(float) == 4 && sizeof(int) == 4);
+using Float4 = float __attribute__((vector_size(16)));
+using Int4 = int __attribute__((vector_size(16)));
+inline int countBelow(const float* xs, float value) {
+    Float4 low, high;
+    std::memcpy(&low, xs, sizeof low);
+    std::memcpy(&high, xs + 4, sizeof high);
+    const Float4 v = {value, value, value, value};
+    Int4 lanes = (low < v) + (high < v);  // each true lane is -1
+#if defined(__clang__)
+    lanes += __builtin_shufflevector(lanes, lanes, 2, 3, 0, 1);
+#else
+    lanes += __builtin_shuffle(lanes, Int4{2, 3, 0, 1});
+#endif
+    return -(lanes[0] + lanes[1]) + (xs[8] < value) + (xs[9] < value);
 }
 
 template <class T>
@@ -66,9 +87,7 @@ inline float CurveTimeline::curvePercent(int frame, float percent) const {
     constexpr int kLast = kPoints - 1;
     int end = kLast + 1;
     if (c[0] == kBezierRising) {
-        int below = 0;
-        for (int i = 1; i <= kLast; ++i) below += xs[i] < percent;
-        if (percent == percent) end = 1 + below;  // NaN fits no segment
+        if (percent == percent) end = 1 + countBelow(xs + 1, percent);  // NaN fits no segment
     } else {
         for (int i = kLast; i >= 1; --i) end = xs[i] >= percent ? i : end;
     }
@@ -101,6 +120,26 @@ inline CurveTimeline::Place CurveTimeline::place(const float* times, float time)
     return {frame, curvePercent(frame, percent)};
 }
 
+// Most frames fall in the interval of the frame before: inside it time is past the first key and
+// before the last, the span is positive and the progress needs no clamp, so the general checks
+// wait for a miss.
+template <int Stride>
+[[gnu::always_inline]] inline CurveTimeline::Where CurveTimeline::locate(const float* times, float time,
+                                                                         Place& out) const {
+    const int after = lastAfter_;
+    if (after < frameCount_) {
+        const float start = times[std::size_t((after - 1) * Stride)], end = times[std::size_t(after * Stride)];
+        if (start <= time && time < end) {
+            out = {after - 1, curvePercent(after - 1, (time - start) / (end - start))};
+            return Where::Inside;
+        }
+    }
+    if (frameCount_ == 0 || time < times[0]) return Where::Before;
+    if (time >= times[std::size_t((frameCount_ - 1) * Stride)]) return Where::Last;
+    out = place<Stride>(times, time);
+    return Where::Inside;
+}
+
 void KeyedTimeline::setKey(int frame, float time, std::initializer_list<float> values) {
     float* f = &frames_[std::size_t(frame * stride_)];
     f[0] = time;
@@ -112,56 +151,80 @@ void KeyedTimeline::setKey(int frame, float time, std::initializer_list<float> v
 template <int N, int Stride>
 [[gnu::always_inline]] inline int KeyedTimeline::interpolate(float time, float (&out)[N]) const {
     const float* f = frames_.data();
-    const int last = frameCount_ - 1;
-    if (time >= f[std::size_t(last * Stride)]) {
-        for (int i = 0; i < N; ++i) out[i] = f[std::size_t(last * Stride + 1 + i)];
-        return last;
+    Place at;
+    switch (locate<Stride>(f, time, at)) {
+        case Where::Before:
+            return -1;
+        case Where::Last: {
+            const int last = frameCount_ - 1;
+            for (int i = 0; i < N; ++i) out[i] = f[std::size_t(last * Stride + 1 + i)];
+            return last;
+        }
+        case Where::Inside:
+            break;
     }
-    const auto [frame, percent] = place<Stride>(f, time);
-    const float* from = f + std::size_t(frame * Stride + 1);
-    for (int i = 0; i < N; ++i) out[i] = from[i] + (from[i + Stride] - from[i]) * percent;
-    return frame;
+    const float* from = f + std::size_t(at.frame * Stride + 1);
+    for (int i = 0; i < N; ++i) out[i] = from[i] + (from[i + Stride] - from[i]) * at.percent;
+    return at.frame;
 }
 
 // --- bone timelines --------------------------------------------------------------
 
 void RotateTimeline::setFrame(int frame, float time, float angle) { setKey(frame, time, {angle}); }
 
-void RotateTimeline::apply(Skeleton& skeleton, float, float time, std::vector<Event>*, float alpha) const {
-    if (before(time) || !validIndex(boneIndex, skeleton.getBones())) return;
-    Bone& bone = skeleton.getBones()[std::size_t(boneIndex)];
+[[gnu::always_inline]] inline void RotateTimeline::poseBone(Skeleton& skeleton, float time, float alpha) const {
+    std::vector<Bone>& bones = skeleton.getBones();
+    if (std::size_t(boneIndex) >= bones.size()) return;
     const float* f = frames_.data();
-    const int last = frameCount_ - 1;
+    Place at;
     float angle;
-    if (time >= f[std::size_t(last * 2)]) {
-        angle = f[std::size_t(last * 2 + 1)];
-    } else {
-        // Turns the short way round, so the plain interpolation does not fit.
-        const auto [frame, percent] = place<2>(f, time);
-        const float from = f[std::size_t(frame * 2 + 1)];
-        angle = from + wrapDegrees(f[std::size_t(frame * 2 + 3)] - from) * percent;
+    switch (locate<2>(f, time, at)) {
+        case Where::Before:
+            return;
+        case Where::Last:
+            angle = f[std::size_t((frameCount_ - 1) * 2 + 1)];
+            break;
+        case Where::Inside: {
+            // Turns the short way round, so the plain interpolation does not fit.
+            const float from = f[std::size_t(at.frame * 2 + 1)];
+            angle = from + wrapDegrees(f[std::size_t(at.frame * 2 + 3)] - from) * at.percent;
+            break;
+        }
     }
+    Bone& bone = bones[std::size_t(boneIndex)];
     bone.rotation += wrapDegrees(bone.data.rotation + angle - bone.rotation) * alpha;
+}
+
+void RotateTimeline::apply(Skeleton& skeleton, float, float time, std::vector<Event>*, float alpha) const {
+    poseBone(skeleton, time, alpha);
 }
 
 void TranslateTimeline::setFrame(int frame, float time, float x, float y) { setKey(frame, time, {x, y}); }
 
-void TranslateTimeline::apply(Skeleton& skeleton, float, float time, std::vector<Event>*, float alpha) const {
-    if (before(time) || !validIndex(boneIndex, skeleton.getBones())) return;
-    Bone& bone = skeleton.getBones()[std::size_t(boneIndex)];
+[[gnu::always_inline]] inline void TranslateTimeline::poseBone(Skeleton& skeleton, float time, float alpha) const {
+    std::vector<Bone>& bones = skeleton.getBones();
     float v[2];
-    interpolate(time, v);
+    if (std::size_t(boneIndex) >= bones.size() || interpolate(time, v) < 0) return;
+    Bone& bone = bones[std::size_t(boneIndex)];
     bone.x += (bone.data.x + v[0] - bone.x) * alpha;
     bone.y += (bone.data.y + v[1] - bone.y) * alpha;
 }
 
-void ScaleTimeline::apply(Skeleton& skeleton, float, float time, std::vector<Event>*, float alpha) const {
-    if (before(time) || !validIndex(boneIndex, skeleton.getBones())) return;
-    Bone& bone = skeleton.getBones()[std::size_t(boneIndex)];
+void TranslateTimeline::apply(Skeleton& skeleton, float, float time, std::vector<Event>*, float alpha) const {
+    poseBone(skeleton, time, alpha);
+}
+
+[[gnu::always_inline]] inline void ScaleTimeline::poseBone(Skeleton& skeleton, float time, float alpha) const {
+    std::vector<Bone>& bones = skeleton.getBones();
     float v[2];
-    interpolate(time, v);
+    if (std::size_t(boneIndex) >= bones.size() || interpolate(time, v) < 0) return;
+    Bone& bone = bones[std::size_t(boneIndex)];
     bone.scaleX += (bone.data.scaleX * v[0] - bone.scaleX) * alpha;
     bone.scaleY += (bone.data.scaleY * v[1] - bone.scaleY) * alpha;
+}
+
+void ScaleTimeline::apply(Skeleton& skeleton, float, float time, std::vector<Event>*, float alpha) const {
+    poseBone(skeleton, time, alpha);
 }
 
 // --- slot timelines --------------------------------------------------------------
@@ -171,9 +234,8 @@ void ColorTimeline::setFrame(int frame, float time, const engine::Color4F& color
 }
 
 void ColorTimeline::apply(Skeleton& skeleton, float, float time, std::vector<Event>*, float alpha) const {
-    if (before(time) || !validIndex(slotIndex, skeleton.getSlots())) return;
     float c[4];
-    interpolate(time, c);
+    if (!validIndex(slotIndex, skeleton.getSlots()) || interpolate(time, c) < 0) return;
     engine::Color4F& color = skeleton.getSlots()[std::size_t(slotIndex)].color;
     float* channels[4] = {&color.r, &color.g, &color.b, &color.a};
     for (int i = 0; i < 4; ++i) *channels[i] = alpha < 1.f ? *channels[i] + (c[i] - *channels[i]) * alpha : c[i];
@@ -184,10 +246,11 @@ void IkConstraintTimeline::setFrame(int frame, float time, float mix, int bendDi
 }
 
 void IkConstraintTimeline::apply(Skeleton& skeleton, float, float time, std::vector<Event>*, float alpha) const {
-    if (before(time) || !validIndex(ikIndex, skeleton.getIkConstraints())) return;
-    IkConstraint& ik = skeleton.getIkConstraints()[std::size_t(ikIndex)];
+    if (!validIndex(ikIndex, skeleton.getIkConstraints())) return;
     float mix[1];
     const int key = interpolate<1, 3>(time, mix);
+    if (key < 0) return;
+    IkConstraint& ik = skeleton.getIkConstraints()[std::size_t(ikIndex)];
     ik.mix += (mix[0] - ik.mix) * alpha;
     // The bend flips at a key; it does not blend.
     ik.bendDirection = int(valueAt(key, 1));
@@ -302,8 +365,16 @@ void FfdTimeline::apply(Skeleton& skeleton, float, float time, std::vector<Event
 
 Animation::Animation(std::string name, std::vector<std::unique_ptr<Timeline>> timelines, float duration)
     : name_(std::move(name)), timelines_(std::move(timelines)), duration_(duration) {
-    for (const auto& t : timelines_)
-        if (auto* e = dynamic_cast<const EventTimeline*>(t.get())) eventTimelines_.push_back(e);
+    for (const auto& t : timelines_) {
+        const Timeline* timeline = t.get();
+        if (auto* e = dynamic_cast<const EventTimeline*>(timeline)) eventTimelines_.push_back(e);
+        // Exact types only: a subclass may pose differently.
+        const std::type_info& type = typeid(*timeline);
+        if (type == typeid(RotateTimeline)) rotates_.push_back(static_cast<const RotateTimeline*>(timeline));
+        else if (type == typeid(TranslateTimeline)) translates_.push_back(static_cast<const TranslateTimeline*>(timeline));
+        else if (type == typeid(ScaleTimeline)) scales_.push_back(static_cast<const ScaleTimeline*>(timeline));
+        else others_.push_back(timeline);
+    }
 }
 
 float Animation::wrapped(float time) const {
@@ -324,7 +395,10 @@ void Animation::wrap(float& lastTime, float& time, bool loop) const {
 void Animation::mix(Skeleton& skeleton, float lastTime, float time, bool loop, std::vector<Event>* events,
                     float alpha) const {
     wrap(lastTime, time, loop);
-    for (const auto& t : timelines_) t->apply(skeleton, lastTime, time, events, alpha);
+    for (const RotateTimeline* t : rotates_) t->poseBone(skeleton, time, alpha);
+    for (const TranslateTimeline* t : translates_) t->poseBone(skeleton, time, alpha);
+    for (const ScaleTimeline* t : scales_) t->poseBone(skeleton, time, alpha);
+    for (const Timeline* t : others_) t->apply(skeleton, lastTime, time, events, alpha);
 }
 
 void Animation::collectEvents(float lastTime, float time, bool loop, std::vector<Event>& events) const {

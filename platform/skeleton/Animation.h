@@ -45,6 +45,10 @@ protected:
     };
     template <int Stride>
     inline Place place(const float* times, float time) const;
+    // Where `time` falls among the keys; `place` is filled in for Inside. Keys are in time order.
+    enum class Where { Before, Inside, Last };
+    template <int Stride>
+    inline Where locate(const float* times, float time, Place& place) const;
     int frameCount_;
 
 private:
@@ -71,10 +75,9 @@ public:
 protected:
     float valueAt(int frame, int i) const { return frames_[std::size_t(frame * stride_ + 1 + i)]; }
     void setKey(int frame, float time, std::initializer_list<float> values);
-    bool before(float time) const { return frameCount_ == 0 || time < frames_[0]; }
-    // The first N values at `time` (at or after the first key), straight between keys after
-    // the curve; returns the key in effect. N and the stride are fixed per timeline, so the loops
-    // unroll and the key offsets are constants.
+    // The first N values at `time`, straight between keys after the curve; returns the key in
+    // effect, or -1 before the first key (out untouched). N and the stride are fixed per
+    // timeline, so the loops unroll and the key offsets are constants.
     template <int N, int Stride = N + 1>
     int interpolate(float time, float (&out)[N]) const;
 
@@ -87,6 +90,8 @@ public:
     RotateTimeline(int frameCount, int boneIndex) : KeyedTimeline(frameCount, 2), boneIndex(boneIndex) {}
     void setFrame(int frame, float time, float angle);
     void apply(Skeleton&, float lastTime, float time, std::vector<Event>*, float alpha) const override;
+    // apply's body, which the animation calls directly (defined in Animation.cpp, its only user).
+    inline void poseBone(Skeleton& skeleton, float time, float alpha) const;
     int boneIndex;
 };
 
@@ -95,6 +100,7 @@ public:
     TranslateTimeline(int frameCount, int boneIndex) : KeyedTimeline(frameCount, 3), boneIndex(boneIndex) {}
     void setFrame(int frame, float time, float x, float y);
     void apply(Skeleton&, float lastTime, float time, std::vector<Event>*, float alpha) const override;
+    inline void poseBone(Skeleton& skeleton, float time, float alpha) const;
     int boneIndex;
 };
 
@@ -102,6 +108,7 @@ class ScaleTimeline : public TranslateTimeline {
 public:
     using TranslateTimeline::TranslateTimeline;
     void apply(Skeleton&, float lastTime, float time, std::vector<Event>*, float alpha) const override;
+    inline void poseBone(Skeleton& skeleton, float time, float alpha) const;
 };
 
 class ColorTimeline : public KeyedTimeline {
@@ -229,6 +236,12 @@ private:
     std::vector<std::unique_ptr<Timeline>> timelines_;
     float duration_;
     std::vector<const EventTimeline*> eventTimelines_;
+    // The timelines again, the bone ones by kind so that posing calls them without a virtual call
+    // (they touch only their own bone fields, so their order against the rest does not matter).
+    std::vector<const RotateTimeline*> rotates_;
+    std::vector<const TranslateTimeline*> translates_;
+    std::vector<const ScaleTimeline*> scales_;
+    std::vector<const Timeline*> others_;
 };
 
 }  // namespace skeleton
