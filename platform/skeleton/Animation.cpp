@@ -172,9 +172,9 @@ template <int N, int Stride>
 
 void RotateTimeline::setFrame(int frame, float time, float angle) { setKey(frame, time, {angle}); }
 
-[[gnu::always_inline]] inline void RotateTimeline::poseBone(Skeleton& skeleton, float time, float alpha) const {
-    std::vector<Bone>& bones = skeleton.getBones();
-    if (std::size_t(boneIndex) >= bones.size()) return;
+[[gnu::always_inline]] inline void RotateTimeline::poseBone(Bone* bones, std::size_t boneCount, float time,
+                                                        float alpha) const {
+    if (std::size_t(boneIndex) >= boneCount) return;
     const float* f = frames_.data();
     Place at;
     float angle;
@@ -196,35 +196,35 @@ void RotateTimeline::setFrame(int frame, float time, float angle) { setKey(frame
 }
 
 void RotateTimeline::apply(Skeleton& skeleton, float, float time, std::vector<Event>*, float alpha) const {
-    poseBone(skeleton, time, alpha);
+    poseBone(skeleton.getBones().data(), skeleton.getBones().size(), time, alpha);
 }
 
 void TranslateTimeline::setFrame(int frame, float time, float x, float y) { setKey(frame, time, {x, y}); }
 
-[[gnu::always_inline]] inline void TranslateTimeline::poseBone(Skeleton& skeleton, float time, float alpha) const {
-    std::vector<Bone>& bones = skeleton.getBones();
+[[gnu::always_inline]] inline void TranslateTimeline::poseBone(Bone* bones, std::size_t boneCount, float time,
+                                                        float alpha) const {
     float v[2];
-    if (std::size_t(boneIndex) >= bones.size() || interpolate(time, v) < 0) return;
+    if (std::size_t(boneIndex) >= boneCount || interpolate(time, v) < 0) return;
     Bone& bone = bones[std::size_t(boneIndex)];
     bone.x += (bone.data.x + v[0] - bone.x) * alpha;
     bone.y += (bone.data.y + v[1] - bone.y) * alpha;
 }
 
 void TranslateTimeline::apply(Skeleton& skeleton, float, float time, std::vector<Event>*, float alpha) const {
-    poseBone(skeleton, time, alpha);
+    poseBone(skeleton.getBones().data(), skeleton.getBones().size(), time, alpha);
 }
 
-[[gnu::always_inline]] inline void ScaleTimeline::poseBone(Skeleton& skeleton, float time, float alpha) const {
-    std::vector<Bone>& bones = skeleton.getBones();
+[[gnu::always_inline]] inline void ScaleTimeline::poseBone(Bone* bones, std::size_t boneCount, float time,
+                                                        float alpha) const {
     float v[2];
-    if (std::size_t(boneIndex) >= bones.size() || interpolate(time, v) < 0) return;
+    if (std::size_t(boneIndex) >= boneCount || interpolate(time, v) < 0) return;
     Bone& bone = bones[std::size_t(boneIndex)];
     bone.scaleX += (bone.data.scaleX * v[0] - bone.scaleX) * alpha;
     bone.scaleY += (bone.data.scaleY * v[1] - bone.scaleY) * alpha;
 }
 
 void ScaleTimeline::apply(Skeleton& skeleton, float, float time, std::vector<Event>*, float alpha) const {
-    poseBone(skeleton, time, alpha);
+    poseBone(skeleton.getBones().data(), skeleton.getBones().size(), time, alpha);
 }
 
 // --- slot timelines --------------------------------------------------------------
@@ -377,7 +377,7 @@ Animation::Animation(std::string name, std::vector<std::unique_ptr<Timeline>> ti
     }
 }
 
-float Animation::wrapped(float time) const {
+inline float Animation::wrapped(float time) const {
     if (time != wrapIn_) {
         wrapIn_ = time;
         wrapOut_ = time < duration_ && time >= 0.f ? time : floatMod(time, duration_);
@@ -385,7 +385,7 @@ float Animation::wrapped(float time) const {
     return wrapOut_;
 }
 
-void Animation::wrap(float& lastTime, float& time, bool loop) const {
+inline void Animation::wrap(float& lastTime, float& time, bool loop) const {
     if (!loop || duration_ <= 0.f) return;
     // This frame's last time is the time of the frame before, which the memo still holds.
     if (lastTime >= 0.f) lastTime = wrapped(lastTime);
@@ -395,9 +395,11 @@ void Animation::wrap(float& lastTime, float& time, bool loop) const {
 void Animation::mix(Skeleton& skeleton, float lastTime, float time, bool loop, std::vector<Event>* events,
                     float alpha) const {
     wrap(lastTime, time, loop);
-    for (const RotateTimeline* t : rotates_) t->poseBone(skeleton, time, alpha);
-    for (const TranslateTimeline* t : translates_) t->poseBone(skeleton, time, alpha);
-    for (const ScaleTimeline* t : scales_) t->poseBone(skeleton, time, alpha);
+    Bone* bones = skeleton.getBones().data();
+    const std::size_t boneCount = skeleton.getBones().size();
+    for (const RotateTimeline* t : rotates_) t->poseBone(bones, boneCount, time, alpha);
+    for (const TranslateTimeline* t : translates_) t->poseBone(bones, boneCount, time, alpha);
+    for (const ScaleTimeline* t : scales_) t->poseBone(bones, boneCount, time, alpha);
     for (const Timeline* t : others_) t->apply(skeleton, lastTime, time, events, alpha);
 }
 

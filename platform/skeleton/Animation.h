@@ -10,6 +10,7 @@
 
 namespace skeleton {
 
+class Bone;
 class Skeleton;
 
 class Timeline {
@@ -91,7 +92,7 @@ public:
     void setFrame(int frame, float time, float angle);
     void apply(Skeleton&, float lastTime, float time, std::vector<Event>*, float alpha) const override;
     // apply's body, which the animation calls directly (defined in Animation.cpp, its only user).
-    inline void poseBone(Skeleton& skeleton, float time, float alpha) const;
+    inline void poseBone(Bone* bones, std::size_t boneCount, float time, float alpha) const;
     int boneIndex;
 };
 
@@ -100,7 +101,7 @@ public:
     TranslateTimeline(int frameCount, int boneIndex) : KeyedTimeline(frameCount, 3), boneIndex(boneIndex) {}
     void setFrame(int frame, float time, float x, float y);
     void apply(Skeleton&, float lastTime, float time, std::vector<Event>*, float alpha) const override;
-    inline void poseBone(Skeleton& skeleton, float time, float alpha) const;
+    inline void poseBone(Bone* bones, std::size_t boneCount, float time, float alpha) const;
     int boneIndex;
 };
 
@@ -108,7 +109,7 @@ class ScaleTimeline : public TranslateTimeline {
 public:
     using TranslateTimeline::TranslateTimeline;
     void apply(Skeleton&, float lastTime, float time, std::vector<Event>*, float alpha) const override;
-    inline void poseBone(Skeleton& skeleton, float time, float alpha) const;
+    inline void poseBone(Bone* bones, std::size_t boneCount, float time, float alpha) const;
 };
 
 class ColorTimeline : public KeyedTimeline {

@@ -20,6 +20,13 @@ void call(const Fn& fn, Args&&... args) {
     copy(std::forward<Args>(args)...);
 }
 
+// floor(time / end) for the loop count: a plain truncation where that is the same (without
+// SSE4.1 floorf is a library call, and this runs for every track in every frame).
+inline float loopsAt(float time, float end) {
+    const float q = time / end;
+    return q >= 0.f && q < 8388608.f ? float(static_cast<int>(q)) : std::floor(q);
+}
+
 }  // namespace
 
 TrackEntry::TrackEntry(Animation* animation, int trackIndex, bool loop_)
@@ -79,8 +86,8 @@ bool AnimationState::fireCompletion(int trackIndex, TrackEntry* entry, float las
     bool complete;
     int count = 1;
     if (entry->loop && end > 0.f) {
-        const float lastLoops = lastTime < 0.f ? 0.f : std::floor(lastTime / end);
-        const float loops = std::floor(time / end);
+        const float lastLoops = lastTime < 0.f ? 0.f : loopsAt(lastTime, end);
+        const float loops = loopsAt(time, end);
         complete = loops > lastLoops;
         count = int(std::min(loops, 1e9f));
     } else {
@@ -147,7 +154,7 @@ void AnimationState::apply(Skeleton& skeleton) {
         applyEvents_.clear();
         entry->animation_->apply(skeleton, last, time, entry->loop, &applyEvents_);
         entry->lastTime = entry->time;
-        if (!fireEvents(int(i), entry, applyEvents_)) continue;
+        if (!applyEvents_.empty() && !fireEvents(int(i), entry, applyEvents_)) continue;
         fireCompletion(int(i), entry, last, time);
     }
     applying_ = false;
