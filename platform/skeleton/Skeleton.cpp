@@ -70,7 +70,21 @@ IkConstraint* Skeleton::findIkConstraint(const std::string& name) {
 }
 
 // Here rather than with the rest of Bone, so that the skeleton's per-frame loop inlines it.
+inline void Bone::updateLocalRotation() {
+    if (rotationIK != cachedRotation_) {
+        const float radians = engine::degreesToRadians(rotationIK);
+        cachedCos_ = std::cos(radians);
+        cachedSin_ = std::sin(radians);
+        cachedRotation_ = rotationIK;
+    }
+}
+
 inline void Bone::computeWorldTransform() {
+    updateLocalRotation();
+    computeWorldFromLocal();
+}
+
+inline void Bone::computeWorldFromLocal() {
     if (parent) {
         worldX = x * parent->m00 + y * parent->m01 + parent->worldX;
         worldY = x * parent->m10 + y * parent->m11 + parent->worldY;
@@ -95,12 +109,6 @@ inline void Bone::computeWorldTransform() {
     }
     // The world rotation's cosine and sine come from the parent's and the bone's own, so a sine
     // is taken only where a bone's local rotation changed, not below every animated bone.
-    if (rotationIK != cachedRotation_) {
-        const float radians = engine::degreesToRadians(rotationIK);
-        cachedCos_ = std::cos(radians);
-        cachedSin_ = std::sin(radians);
-        cachedRotation_ = rotationIK;
-    }
     float c = cachedCos_, s = cachedSin_;
     if (parent && data.inheritRotation) {
         const float pc = parent->worldCos_, ps = parent->worldSin_;
@@ -127,10 +135,13 @@ inline void Bone::computeWorldTransform() {
 void Bone::updateWorldTransform() { computeWorldTransform(); }
 
 void Skeleton::updateWorldTransform() {
+    // The sines first: apart, they do not wait on each other, and the walk down the bones, where
+    // each waits on its parent, has no calls that would spill its values.
     for (Bone& b : bones_) {
         b.rotationIK = b.rotation;
-        b.computeWorldTransform();
+        b.updateLocalRotation();
     }
+    for (Bone& b : bones_) b.computeWorldFromLocal();
     for (std::size_t i = 0; i < ik_.size(); ++i) {
         ik_[i].apply();
         for (Bone* b : ikAffected_[i]) b->computeWorldTransform();

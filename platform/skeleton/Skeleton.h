@@ -67,8 +67,11 @@ public:
 
 private:
     friend class Skeleton;
-    // The body of updateWorldTransform, inline so the skeleton's per-frame loop has no calls.
+    // The body of updateWorldTransform, inline so the skeleton's per-frame loop has no calls:
+    // the local rotation's cosine and sine, then the world transform from the parent's.
     inline void computeWorldTransform();
+    inline void updateLocalRotation();
+    inline void computeWorldFromLocal();
     // Cosine and sine of the last local rotation (most bones keep theirs between frames) and of
     // the world rotation, which children build on.
     float cachedRotation_ = 0.f, cachedCos_ = 1.f, cachedSin_ = 0.f;
