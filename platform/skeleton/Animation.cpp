@@ -377,11 +377,26 @@ Animation::Animation(std::string name, std::vector<std::unique_ptr<Timeline>> ti
     }
 }
 
+// Every timeline waits for this time, so the division of the remainder is kept off that path:
+// frames stay in the loop of the frame before or move on by one, and for the right whole count n,
+// time - n * duration is exact in double (n * duration has at most 47 bits, and time lies within
+// a factor of two of it) and is fmod's result.
 inline float Animation::wrapped(float time) const {
-    if (time != wrapIn_) {
-        wrapIn_ = time;
-        wrapOut_ = time < duration_ && time >= 0.f ? time : floatMod(time, duration_);
+    if (time == wrapIn_) return wrapOut_;
+    wrapIn_ = time;
+    if (time < duration_ && time >= 0.f) return wrapOut_ = time;
+    const double x = time, y = duration_;
+    if (time > 0.f && wrapLoops_ < 8388608.0) {
+        for (double n = wrapLoops_; n <= wrapLoops_ + 1.0; n += 1.0) {
+            const double rest = x - n * y;
+            if (rest >= 0.0 && rest < y) {
+                wrapLoops_ = n;
+                return wrapOut_ = float(rest);
+            }
+        }
     }
+    wrapOut_ = floatMod(time, duration_);
+    wrapLoops_ = std::max(0.0, std::floor((x - double(wrapOut_)) / y + 0.5));
     return wrapOut_;
 }
 

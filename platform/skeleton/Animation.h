@@ -230,9 +230,10 @@ public:
 
 private:
     void wrap(float& lastTime, float& time, bool loop) const;
-    // fmod(time, duration), remembered for the last time asked.
+    // fmod(time, duration), remembered for the last time asked, with the whole loops it took.
     float wrapped(float time) const;
     mutable float wrapIn_ = std::numeric_limits<float>::quiet_NaN(), wrapOut_ = 0.f;
+    mutable double wrapLoops_ = 0.0;
     std::string name_;
     std::vector<std::unique_ptr<Timeline>> timelines_;
     float duration_;

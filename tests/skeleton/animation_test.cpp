@@ -1,5 +1,6 @@
 // Timelines: curves, bone and slot keys, draw order, events.
 #include <cmath>
+#include <vector>
 
 #include "SkeletonTestSupport.h"
 #include "skeleton/Animation.h"
@@ -212,8 +213,14 @@ TEST(SkeletonAnimation, LoopAtLargeTimesPosesAsAtTheWrappedTime) {
     ASSERT_TRUE(data);
     const Animation& a = *data->findAnimation("curves");
     Skeleton wrappedPose(*data), loopPose(*data);
-    // Alternating times: a remembered wrap of one time must not answer for another.
-    for (float time : {10000.3f, 12345.67f, 10000.3f, 3.25f, 86399.9f}) {
+    // Alternating times: a remembered wrap of one time must not answer for another. Then frame
+    // by frame over loop ends, and jumps of several loops forwards and back, where the wrap starts
+    // from the loops counted for the time before.
+    std::vector<float> times = {10000.3f, 12345.67f, 10000.3f, 3.25f, 86399.9f};
+    for (float time = 0.f; time < 4.f * a.getDuration(); time += 1.f / 60.f) times.push_back(time);
+    for (float time : {7.5f * a.getDuration(), 2.25f * a.getDuration(), 3.f * a.getDuration(), 1e6f, 0.f})
+        times.push_back(time);
+    for (float time : times) {
         SCOPED_TRACE(time);
         a.apply(loopPose, -1, time, true, nullptr);
         a.apply(wrappedPose, -1, std::fmod(time, a.getDuration()), false, nullptr);
