@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
-#include <cstring>
 #include <typeinfo>
 
+#include "skeleton/Float4.h"
 #include "skeleton/Skeleton.h"
 
 namespace skeleton {
@@ -26,20 +26,10 @@ int firstAfter(const float* times, int count, int stride, float time) {
 
 // How many of the 10 values from `xs` are below `value`, four at a time: left to the compiler,
 // the count is vectorised or not depending on where it is inlined.
-static_assert(sizeof(float) == 4 && sizeof(int) == 4);
-using Float4 = float __attribute__((vector_size(16)));
-using Int4 = int __attribute__((vector_size(16)));
 inline int countBelow(const float* xs, float value) {
-    Float4 low, high;
-    std::memcpy(&low, xs, sizeof low);
-    std::memcpy(&high, xs + 4, sizeof high);
     const Float4 v = {value, value, value, value};
-    Int4 lanes = (low < v) + (high < v);  // each true lane is -1
-#if defined(__clang__)
-    lanes += __builtin_shufflevector(lanes, lanes, 2, 3, 0, 1);
-#else
-    lanes += __builtin_shuffle(lanes, Int4{2, 3, 0, 1});
-#endif
+    Int4 lanes = (loadFloat4(xs) < v) + (loadFloat4(xs + 4) < v);  // each true lane is -1
+    lanes += shuffle4<2, 3, 0, 1>(lanes);
     return -(lanes[0] + lanes[1]) + (xs[8] < value) + (xs[9] < value);
 }
 

@@ -1,9 +1,9 @@
 #include "skeleton/Attachments.h"
 
 #include <cmath>
-#include <cstring>
 
 #include "skeleton/Atlas.h"
+#include "skeleton/Float4.h"
 #include "skeleton/Skeleton.h"
 
 namespace skeleton {
@@ -27,26 +27,16 @@ struct PointTransform {
 
 // The four corners of a region, two points to a vector, in the scalar loop's order of operations
 // so the result is the same to the bit.
-using Float4 = float __attribute__((vector_size(16)));
-using Int4 = int __attribute__((vector_size(16)));
-#if defined(__clang__)
-#define TOYPHONE_SHUFFLE(v, a, b, c, d) __builtin_shufflevector(v, v, a, b, c, d)
-#else
-#define TOYPHONE_SHUFFLE(v, a, b, c, d) __builtin_shuffle(v, Int4{a, b, c, d})
-#endif
 [[gnu::always_inline]] inline void regionWorldVertices(const float* offset, const Bone& bone, float* out) {
     const float sx = bone.skeleton.x, sy = bone.skeleton.y;
     const Float4 mx = {bone.m00, bone.m10, bone.m00, bone.m10}, my = {bone.m01, bone.m11, bone.m01, bone.m11};
     const Float4 w = {bone.worldX, bone.worldY, bone.worldX, bone.worldY}, k = {sx, sy, sx, sy};
     for (int half = 0; half < 2; ++half) {
-        Float4 p;
-        std::memcpy(&p, offset + 4 * half, sizeof p);
-        const Float4 x = TOYPHONE_SHUFFLE(p, 0, 0, 2, 2), y = TOYPHONE_SHUFFLE(p, 1, 1, 3, 3);
-        const Float4 world = x * mx + y * my + w + k;
-        std::memcpy(out + 4 * half, &world, sizeof world);
+        const Float4 p = loadFloat4(offset + 4 * half);
+        const Float4 x = shuffle4<0, 0, 2, 2>(p), y = shuffle4<1, 1, 3, 3>(p);
+        storeFloat4(out + 4 * half, x * mx + y * my + w + k);
     }
 }
-#undef TOYPHONE_SHUFFLE
 
 // Page coordinates of region-relative uvs; rotated regions swap the axes and flip v.
 void regionUVsToPage(const AtlasRegion* region, const std::vector<float>& regionUVs, std::vector<float>& uvs) {
