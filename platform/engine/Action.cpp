@@ -3,10 +3,6 @@
 #include <algorithm>
 
 namespace engine {
-namespace {
-// Sums of float frame times must not end an action one frame late.
-constexpr float kTimeEpsilon = 1e-5f;
-}  // namespace
 
 void Action::startWithTarget(Node* target) { target_ = target; }
 
@@ -21,15 +17,6 @@ void ActionInterval::startWithTarget(Node* target) {
     Action::startWithTarget(target);
     elapsed_ = 0.f;
     done_ = false;
-}
-
-void ActionInterval::step(float dt) {
-    if (done_) return;
-    elapsed_ += dt;
-    float t = 1.f;
-    if (duration_ > 0.f && elapsed_ + kTimeEpsilon < duration_) t = std::clamp(elapsed_ / duration_, 0.f, 1.f);
-    if (t >= 1.f) done_ = true;
-    update(t);
 }
 
 void ActionInstant::startWithTarget(Node* target) {

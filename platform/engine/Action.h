@@ -20,6 +20,11 @@ public:
     // Progress 0..1 (eased actions may overshoot).
     virtual void update(float t) = 0;
     virtual bool isDone() const = 0;
+    // step(dt), then isDone(): the action manager's call each frame, one virtual call for the two.
+    virtual bool stepDone(float dt) {
+        step(dt);
+        return isDone();
+    }
 
     Node* getTarget() const { return target_; }
     int getTag() const { return tag_; }
@@ -43,14 +48,31 @@ protected:
 
 // Elapsed time accumulates the frame times; the action ends in the frame in which
 // elapsed >= duration, with a last update(1).
+// step and isDone are final, so actions that hold an interval (repeats) step it inline.
 class ActionInterval : public FiniteTimeAction {
 public:
     void startWithTarget(Node* target) override;
-    void step(float dt) override;
-    bool isDone() const override { return done_; }
+    void step(float dt) final {
+        if (done_) return;
+        elapsed_ += dt;
+        float t = 1.f;
+        if (duration_ > 0.f && elapsed_ + kTimeEpsilon < duration_) {
+            t = elapsed_ / duration_;
+            t = t < 0.f ? 0.f : t;  // below 1 here; below 0 only after negative frame times
+        }
+        if (t >= 1.f) done_ = true;
+        update(t);
+    }
+    bool isDone() const final { return done_; }
+    bool stepDone(float dt) final {
+        step(dt);
+        return done_;
+    }
     float getElapsed() const { return elapsed_; }
 
 protected:
+    // Sums of float frame times must not end an action one frame late.
+    static constexpr float kTimeEpsilon = 1e-5f;
     bool initWithDuration(float duration);
     float elapsed_ = 0.f;
     bool done_ = false;

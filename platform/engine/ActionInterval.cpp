@@ -175,6 +175,21 @@ void Sequence::update(float t) {
     if (!target) return;
     const float now = t >= 1.f ? duration_ : t * duration_;
     const int last = int(actions_.size()) - 1;
+    if (current_ >= 0) {
+        // Most frames stay within the current action; nothing of this sequence is touched after its update.
+        FiniteTimeAction* a = actions_[std::size_t(current_)];
+        const float start = starts_[std::size_t(current_)];
+        const float d = a->getDuration();
+        if (current_ == last || !(t >= 1.f || now >= start + d)) {
+            a->update(d > 0.f ? std::clamp((now - start) / d, 0.f, 1.f) : 1.f);
+            return;
+        }
+    }
+    advanceTo(t, now, target);
+}
+
+void Sequence::advanceTo(float t, float now, Node* target) {
+    const int last = int(actions_.size()) - 1;
     RefPtr<Sequence> keep(this);  // a child may stop this sequence (stopAllActions from a callback)
     for (;;) {
         if (current_ < 0) {
@@ -324,7 +339,15 @@ void RepeatForever::step(float dt) {
     Node* target = target_;
     if (!target) return;
     inner_->step(dt);
-    if (!inner_->isDone() || target_ != target) return;
+    if (inner_->isDone() && target_ == target) restart(target);
+}
+
+bool RepeatForever::stepDone(float dt) {
+    step(dt);
+    return false;
+}
+
+void RepeatForever::restart(Node* target) {
     const float d = inner_->getDuration();
     float leftover = inner_->getElapsed() - d;
     if (d > 0.f && leftover > d) leftover = std::fmod(leftover, d);
@@ -334,4 +357,3 @@ void RepeatForever::step(float dt) {
 }
 
 }  // namespace engine
-

@@ -117,6 +117,8 @@ public:
     void update(float t) override;
 
 private:
+    // Starts the first action or moves on to the next ones.
+    void advanceTo(float t, float now, Node* target);
     std::vector<FiniteTimeAction*> actions_;
     std::vector<float> starts_;
     int current_ = -1;
@@ -166,12 +168,14 @@ public:
     ~RepeatForever() override;
     void startWithTarget(Node* target) override;
     void stop() override;
-    void step(float dt) override;
+    void step(float dt) final;
     void update(float) override {}
-    bool isDone() const override { return false; }
+    bool isDone() const final { return false; }
+    bool stepDone(float dt) final;
     ActionInterval* getInnerAction() const { return inner_; }
 
 private:
+    void restart(Node* target);
     ActionInterval* inner_ = nullptr;
 };
 

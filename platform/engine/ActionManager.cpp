@@ -112,12 +112,12 @@ void ActionManager::update(float dt) {
         Element* element = elements_[e];
         if (element->paused) continue;
         const std::size_t actions = element->actions.size();
-        for (std::size_t i = 0; i < actions && !element->paused; ++i) {
+        for (std::size_t i = 0; i < actions; ++i) {
             Action* action = element->actions[i];
             if (!action) continue;
-            action->step(dt);
-            // The step may have removed this action (or all of them) already.
-            if (element->actions[i] == action && action->isDone()) detach(*element, i);
+            // The step may have removed this action (or all of them) already; removed ones live until purge().
+            if (action->stepDone(dt) && element->actions[i] == action) detach(*element, i);
+            if (element->paused) break;
         }
     }
     --updating_;
