@@ -7,6 +7,7 @@
 #include "engine/ActionManager.h"
 #include "engine/Director.h"
 #include "engine/EventDispatcher.h"
+#include "engine/Float2.h"
 #include "engine/Renderer.h"
 #include "engine/Scheduler.h"
 
@@ -199,7 +200,6 @@ AffineTransform Node::getNodeToParentTransform() const { return nodeToParent(); 
 
 void Node::updateNodeToParent() const {
     // Scale and rotate (clockwise) about the anchor, then move the anchor to the position.
-    const Vec2 anchor = getAnchorPointInPoints();
     if (rotation_ != cachedRotation_) {
         const float r = degreesToRadians(rotation_);
         cachedCos_ = std::cos(r);
@@ -207,12 +207,13 @@ void Node::updateNodeToParent() const {
         cachedRotation_ = rotation_;
     }
     const float c = cachedCos_, s = cachedSin_;
-    const float a = c * scaleX_, b = -s * scaleX_, cc = s * scaleY_, d = c * scaleY_;
-    Vec2 origin = position_;
+    const Float2 anchor = loadFloat2(&anchorPoint_.x) * loadFloat2(&contentSize_.width);
+    const Float2 ab = Float2{c, -s} * scaleX_, cd = Float2{s, c} * scaleY_;
+    Float2 origin = loadFloat2(&position_.x);
     if (ignoreAnchorForPosition_) origin += anchor;
-    const float tx = origin.x - (a * anchor.x + cc * anchor.y);
-    const float ty = origin.y - (b * anchor.x + d * anchor.y);
-    nodeToParent_ = AffineTransform(a, b, cc, d, tx, ty);
+    storeFloat2(&nodeToParent_.a, ab);
+    storeFloat2(&nodeToParent_.c, cd);
+    storeFloat2(&nodeToParent_.tx, origin - (ab * anchor[0] + cd * anchor[1]));
     transformDirty_ = false;
 }
 
@@ -234,12 +235,13 @@ Rect Node::getBoundingBox() const {
 
 Color4B Node::combineDisplayed(const Color4B& parent) const {
     Color4B out(color_, opacity_);
-    if (parent_ && parent_->cascadeColor_) {
+    if (!parent_ || !(parent_->cascadeColor_ || parent_->cascadeOpacity_)) return out;
+    if (parent_->cascadeColor_) {
         out.r = uint8_t(unsigned(out.r) * parent.r / 255);
         out.g = uint8_t(unsigned(out.g) * parent.g / 255);
         out.b = uint8_t(unsigned(out.b) * parent.b / 255);
     }
-    if (parent_ && parent_->cascadeOpacity_) out.a = uint8_t(unsigned(out.a) * parent.a / 255);
+    if (parent_->cascadeOpacity_) out.a = uint8_t(unsigned(out.a) * parent.a / 255);
     return out;
 }
 
@@ -355,6 +357,14 @@ void Node::visit(Renderer& renderer, const AffineTransform& parentToWorld, const
     if (!visible_) return;
     const AffineTransform world = nodeToParent().then(parentToWorld);
     const Color4B displayed = combineDisplayed(parentDisplayed);
+    if (children_.empty()) {
+        draw(renderer, world, displayed);
+        return;
+    }
+    visitChildren(renderer, world, displayed);
+}
+
+void Node::visitChildren(Renderer& renderer, const AffineTransform& world, const Color4B& displayed) {
     const std::vector<Node*>& kids = getChildren();
     std::size_t i = 0;
     for (; i < kids.size() && kids[i]->localZOrder_ < 0; ++i) kids[i]->visit(renderer, world, displayed);

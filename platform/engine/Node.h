@@ -169,6 +169,8 @@ protected:
         return nodeToParent_;
     }
     void updateNodeToParent() const;
+    // The part of visit() for a node with children: those below zero, this node, the rest.
+    void visitChildren(Renderer& renderer, const AffineTransform& world, const Color4B& displayed);
     void sortChildrenIfNeeded() const;
     // Displayed colour of this node given its parent's displayed colour.
     Color4B combineDisplayed(const Color4B& parentDisplayed) const;
