@@ -1,5 +1,6 @@
 #pragma once
 // Building textured quads for the drawing nodes (sprite, nine-slice, progress).
+#include "engine/Float2.h"
 #include "engine/Renderer.h"
 #include "engine/Texture2D.h"
 #include "engine/Types.h"
@@ -39,6 +40,30 @@ inline void makeQuadAtOrigin(Vertex quad[4], const AffineTransform& t, const Siz
     quad[1] = Vertex{ch + t.tx, dh + t.ty, uv.u0, uv.v0, color};
     quad[2] = Vertex{aw + ch + t.tx, bw + dh + t.ty, uv.u1, uv.v0, color};
     quad[3] = Vertex{aw + t.tx, bw + t.ty, uv.u1, uv.v1, color};
+}
+
+// Texture coordinates of the four corners in quad order, flips applied.
+struct QuadUv {
+    Float2 corner[4];
+    static QuadUv of(const UvRect& uv, bool flippedX, bool flippedY) {
+        const float u0 = flippedX ? uv.u1 : uv.u0, u1 = flippedX ? uv.u0 : uv.u1;
+        const float v0 = flippedY ? uv.v1 : uv.v0, v1 = flippedY ? uv.v0 : uv.v1;
+        return {{Float2{u0, v1}, Float2{u0, v0}, Float2{u1, v0}, Float2{u1, v1}}};
+    }
+};
+
+// makeQuadAtOrigin with the corners' coordinates ready: positions a pair at a time, the same sums.
+inline void makeQuadAtOrigin(Vertex quad[4], const AffineTransform& t, const Size& size, const QuadUv& uv,
+                             const Color4B& color) {
+    const Color4B c = color;
+    const Float2 origin = loadFloat2(&t.tx), across = loadFloat2(&t.a) * size.width,
+                 up = loadFloat2(&t.c) * size.height;
+    const Float2 corners[4] = {origin, up + origin, across + up + origin, across + origin};
+    for (int i = 0; i < 4; ++i) {
+        storeFloat2(&quad[i].x, corners[i]);
+        storeFloat2(&quad[i].u, uv.corner[i]);
+        quad[i].color = c;
+    }
 }
 
 // Opaque textures drawn fully opaque need no blending (much cheaper in software).

@@ -4,11 +4,6 @@
 
 namespace engine {
 
-void Renderer::drawQuad(const Texture2D* texture, BlendMode blend, const Vertex quad[4]) {
-    static const uint16_t kQuadIndices[6] = {0, 1, 2, 0, 2, 3};
-    drawTriangles(texture, blend, quad, 4, kQuadIndices, 6);
-}
-
 void RecordingRenderer::beginFrame(const Size& windowSize, const Color4B& clearColor) {
     commands_.clear();
     vertices_.clear();

@@ -37,7 +37,10 @@ public:
     virtual void endFrame() = 0;
 
     // Convenience for a quad given as bottom-left, top-left, top-right, bottom-right.
-    void drawQuad(const Texture2D* texture, BlendMode blend, const Vertex quad[4]);
+    void drawQuad(const Texture2D* texture, BlendMode blend, const Vertex quad[4]) {
+        static constexpr uint16_t kQuadIndices[6] = {0, 1, 2, 0, 2, 3};
+        drawTriangles(texture, blend, quad, 4, kQuadIndices, 6);
+    }
 };
 
 // Draws nothing: frames nobody will see still walk the scene (lazy layouts run as when drawn), at

@@ -1,6 +1,6 @@
 #include "engine/Sprite.h"
 
-#include <utility>
+#include <cstring>
 
 #include "engine/Quad.h"
 #include "engine/TextureCache.h"
@@ -73,21 +73,28 @@ void Sprite::setBlendMode(BlendMode blend) {
     blendSet_ = true;
 }
 
+void Sprite::keepQuadFor(const Texture2D& texture) {
+    quadWide_ = texture.getPixelsWide();
+    quadHigh_ = texture.getPixelsHigh();
+    quadRect_ = rect_;
+    quadFlippedX_ = flippedX_;
+    quadFlippedY_ = flippedY_;
+    quadDrawable_ = !texture.isEmpty() && rect_.size.width > 0.f && rect_.size.height > 0.f;
+    quadUv_ = QuadUv::of(UvRect::ofPixels(texture, rect_), flippedX_, flippedY_);
+}
+
 void Sprite::draw(Renderer& renderer, const AffineTransform& nodeToWorld, const Color4B& displayed) {
-    if (!texture_ || texture_->isEmpty() || rect_.size.width <= 0.f || rect_.size.height <= 0.f) return;
-    const Texture2D& texture = *texture_;
-    if (texture.getPixelsWide() != uvWide_ || texture.getPixelsHigh() != uvHigh_ || !(rect_ == uvRect_)) {
-        uv_ = UvRect::ofPixels(texture, rect_);
-        uvRect_ = rect_;
-        uvWide_ = texture.getPixelsWide();
-        uvHigh_ = texture.getPixelsHigh();
-    }
-    UvRect uv = uv_;
-    if (flippedX_) std::swap(uv.u0, uv.u1);
-    if (flippedY_) std::swap(uv.v0, uv.v1);
+    const Texture2D* texture = texture_.get();
+    if (!texture) return;
+    // Bitwise comparison of the rectangle: a changed bit at worst costs one refresh.
+    if (texture->getPixelsWide() != quadWide_ || texture->getPixelsHigh() != quadHigh_ ||
+        std::memcmp(&rect_, &quadRect_, sizeof rect_) != 0 || flippedX_ != quadFlippedX_ ||
+        flippedY_ != quadFlippedY_)
+        keepQuadFor(*texture);
+    if (!quadDrawable_) return;
     Vertex quad[4];
-    makeQuadAtOrigin(quad, nodeToWorld, rect_.size, uv, displayed);
-    renderer.drawQuad(texture_.get(), blendSet_ ? blend_ : chooseBlend(*texture_, displayed), quad);
+    makeQuadAtOrigin(quad, nodeToWorld, rect_.size, quadUv_, displayed);
+    renderer.drawQuad(texture, blendSet_ ? blend_ : chooseBlend(*texture, displayed), quad);
 }
 
 }  // namespace engine

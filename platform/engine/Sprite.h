@@ -51,15 +51,20 @@ public:
 protected:
     RefPtr<Texture2D> texture_;
     Rect rect_;
-    // Texture coordinates of a rectangle and texture size, which are all they depend on: four
-    // divisions a frame saved while neither changes.
-    UvRect uv_;
-    Rect uvRect_;
-    int uvWide_ = 0, uvHigh_ = 0;
     bool flippedX_ = false;
     bool flippedY_ = false;
     bool blendSet_ = false;
     BlendMode blend_ = BlendMode::Alpha;
+
+private:
+    void keepQuadFor(const Texture2D& texture);
+    // Whether the quad draws and its texture coordinates depend only on the texture size, the
+    // rectangle and the flips: worked out again only when one of them changes.
+    int quadWide_ = -1, quadHigh_ = -1;
+    Rect quadRect_;
+    bool quadFlippedX_ = false, quadFlippedY_ = false;
+    bool quadDrawable_ = false;
+    QuadUv quadUv_;
 };
 
 }  // namespace engine
