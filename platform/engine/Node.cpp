@@ -233,16 +233,23 @@ Rect Node::getBoundingBox() const {
 
 // --- colour ---------------------------------------------------------------------
 
-Color4B Node::combineDisplayed(const Color4B& parent) const {
-    Color4B out(color_, opacity_);
-    if (!parent_ || !(parent_->cascadeColor_ || parent_->cascadeOpacity_)) return out;
-    if (parent_->cascadeColor_) {
+namespace {
+// Out of line: most parents cascade nothing, and the frame walk should not pay for the products.
+[[gnu::noinline]] Color4B cascade(Color4B out, const Color4B& parent, bool color, bool opacity) {
+    if (color) {
         out.r = uint8_t(unsigned(out.r) * parent.r / 255);
         out.g = uint8_t(unsigned(out.g) * parent.g / 255);
         out.b = uint8_t(unsigned(out.b) * parent.b / 255);
     }
-    if (parent_->cascadeOpacity_) out.a = uint8_t(unsigned(out.a) * parent.a / 255);
+    if (opacity) out.a = uint8_t(unsigned(out.a) * parent.a / 255);
     return out;
+}
+}  // namespace
+
+Color4B Node::combineDisplayed(const Color4B& parent) const {
+    const Color4B own(color_, opacity_);
+    if (!parent_ || !(parent_->cascadeColor_ || parent_->cascadeOpacity_)) return own;
+    return cascade(own, parent, parent_->cascadeColor_, parent_->cascadeOpacity_);
 }
 
 Color3B Node::getDisplayedColor() const {
