@@ -10,6 +10,7 @@
 #include "engine/Float2.h"
 #include "engine/Renderer.h"
 #include "engine/Scheduler.h"
+#include "engine/SinCos.h"
 
 namespace engine {
 namespace {
@@ -201,9 +202,7 @@ AffineTransform Node::getNodeToParentTransform() const { return nodeToParent(); 
 void Node::updateNodeToParent() const {
     // Scale and rotate (clockwise) about the anchor, then move the anchor to the position.
     if (rotation_ != cachedRotation_) {
-        const float r = degreesToRadians(rotation_);
-        cachedCos_ = std::cos(r);
-        cachedSin_ = std::sin(r);
+        sinCosDegrees(rotation_, cachedSin_, cachedCos_);
         cachedRotation_ = rotation_;
     }
     const float c = cachedCos_, s = cachedSin_;
@@ -360,9 +359,20 @@ std::size_t Node::getNumberOfRunningActions() const { return actionManager_->get
 
 // --- drawing --------------------------------------------------------------------
 
+namespace {
+// local.then(parentToWorld). Most parents (scenes, layers) only move their children: then the products
+// with 1 and 0 give the same values (up to the sign of a zero) and only the offsets add up.
+AffineTransform toWorld(const AffineTransform& local, const AffineTransform& parentToWorld) {
+    if (!movesOnly(parentToWorld)) return local.then(parentToWorld);
+    AffineTransform world = local;
+    storeFloat2(&world.tx, loadFloat2(&local.tx) + loadFloat2(&parentToWorld.tx));
+    return world;
+}
+}  // namespace
+
 void Node::visit(Renderer& renderer, const AffineTransform& parentToWorld, const Color4B& parentDisplayed) {
     if (!visible_) return;
-    const AffineTransform world = nodeToParent().then(parentToWorld);
+    const AffineTransform world = toWorld(nodeToParent(), parentToWorld);
     const Color4B displayed = combineDisplayed(parentDisplayed);
     if (children_.empty()) {
         draw(renderer, world, displayed);

@@ -83,6 +83,10 @@ TEST_F(SpriteTest, TextureCoordinatesFollowEveryChangeBetweenFrames) {
         {"a texture of another size, same part", [&] { s->initWithTexture(square, Rect(0, 0, 4, 4)); },
          0, 0.125f, 0.125f, 0},
         {"whole of the new texture", [&] { s->setTexture(square); }, 0, 1, 1, 0},
+        {"the same texture given bigger pixels", [&] {
+             square->setPixels(64, 128, std::vector<uint8_t>(64 * 128 * 4, 255));
+         }, 0, 0.25f, 0.5f, 0},
+        {"flipped across", [&] { s->setFlippedX(true); }, 0.5f, 0.25f, 0, 0},
     };
     for (const auto& step : steps) {
         SCOPED_TRACE(step.change);
@@ -96,6 +100,46 @@ TEST_F(SpriteTest, TextureCoordinatesFollowEveryChangeBetweenFrames) {
         EXPECT_NEAR(q[2].v, step.v2, 1e-6f);
         EXPECT_NEAR(q[2].x, s->getContentSize().width, 1e-4f);
         EXPECT_NEAR(q[2].y, s->getContentSize().height, 1e-4f);
+    }
+}
+
+// The frame walk builds world transforms its own way (parents that only move take a shorter path): the
+// corners drawn must land where the node's own transform chain puts them.
+TEST_F(SpriteTest, CornersLandWhereTheTransformChainPutsThem) {
+    Texture2D* texture = Texture2D::createWithPixels(16, 8, std::vector<uint8_t>(16 * 8 * 4, 255));
+    const struct {
+        const char* parent;
+        float x, y, degrees, scaleX, scaleY;
+    } cases[] = {
+        {"still", 0, 0, 0, 1, 1},
+        {"moved", 30, -12.5f, 0, 1, 1},
+        {"turned a quarter", 30, 40, 90, 1, 1},
+        {"turned back a bit", 5, 7, -33.3f, 1, 1},
+        {"turned many times over", 0, 0, 7200 + 45, 1, 1},
+        {"scaled", 10, 0, 0, 2, 0.5f},
+        {"mirrored", 0, 0, 0, -1, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.parent);
+        Node* root = Node::create();
+        Node* parent = Node::create();
+        parent->setPosition(c.x, c.y);
+        parent->setRotation(c.degrees);
+        parent->setScale(c.scaleX, c.scaleY);
+        root->addChild(parent);
+        Sprite* s = Sprite::createWithTexture(texture);
+        s->setPosition(100, 50);
+        s->setRotation(20);
+        parent->addChild(s);
+        const auto& r = drawn(root);
+        ASSERT_EQ(r.commands().size(), 1u);
+        const Vertex* q = &r.vertices()[r.commands()[0].firstVertex];
+        const Vec2 corners[4] = {{0, 0}, {0, 8}, {16, 8}, {16, 0}};
+        for (int i = 0; i < 4; ++i) {
+            const Vec2 expected = s->convertToWorldSpace(corners[i]);
+            EXPECT_NEAR(q[i].x, expected.x, 1e-3f) << i;
+            EXPECT_NEAR(q[i].y, expected.y, 1e-3f) << i;
+        }
     }
 }
 
