@@ -199,15 +199,16 @@ void Node::setRotation(float degrees) {
 
 AffineTransform Node::getNodeToParentTransform() const { return nodeToParent(); }
 
-void Node::updateNodeToParent() const {
+void Node::updateNodeToParent() const { computeNodeToParent(); }
+
+[[gnu::always_inline]] inline void Node::computeNodeToParent() const {
     // Scale and rotate (clockwise) about the anchor, then move the anchor to the position.
     if (rotation_ != cachedRotation_) {
-        sinCosDegrees(rotation_, cachedSin_, cachedCos_);
+        turnColumns(rotation_, turnColumns_);
         cachedRotation_ = rotation_;
     }
-    const float c = cachedCos_, s = cachedSin_;
     const Float2 anchor = loadFloat2(&anchorPoint_.x) * loadFloat2(&contentSize_.width);
-    const Float2 ab = Float2{c, -s} * scaleX_, cd = Float2{s, c} * scaleY_;
+    const Float2 ab = loadFloat2(&turnColumns_[0]) * scaleX_, cd = loadFloat2(&turnColumns_[2]) * scaleY_;
     Float2 origin = loadFloat2(&position_.x);
     if (ignoreAnchorForPosition_) origin += anchor;
     storeFloat2(&nodeToParent_.a, ab);
@@ -372,7 +373,8 @@ AffineTransform toWorld(const AffineTransform& local, const AffineTransform& par
 
 void Node::visit(Renderer& renderer, const AffineTransform& parentToWorld, const Color4B& parentDisplayed) {
     if (!visible_) return;
-    const AffineTransform world = toWorld(nodeToParent(), parentToWorld);
+    if (transformDirty_) computeNodeToParent();
+    const AffineTransform world = toWorld(nodeToParent_, parentToWorld);
     const Color4B displayed = combineDisplayed(parentDisplayed);
     if (children_.empty()) {
         draw(renderer, world, displayed);

@@ -169,6 +169,8 @@ protected:
         return nodeToParent_;
     }
     void updateNodeToParent() const;
+    // updateNodeToParent's body, inlined into the frame walk.
+    void computeNodeToParent() const;
     // The part of visit() for a node with children: those below zero, this node, the rest.
     void visitChildren(Renderer& renderer, const AffineTransform& world, const Color4B& displayed);
     void sortChildrenIfNeeded() const;
@@ -194,8 +196,10 @@ protected:
     bool visible_ = true;
     mutable bool transformDirty_ = true;
     mutable AffineTransform nodeToParent_;
-    // Cosine and sine of the rotation last used: moving or scaling a node leaves them valid.
-    mutable float cachedRotation_ = 0.f, cachedCos_ = 1.f, cachedSin_ = 0.f;
+    // The rotation last used and its matrix columns (cos, -sin), (sin, cos): moving or scaling a
+    // node leaves them valid.
+    mutable float cachedRotation_ = 0.f;
+    mutable float turnColumns_[4] = {1.f, 0.f, 0.f, 1.f};
 
     Color3B color_;
     uint8_t opacity_ = 255;

@@ -5,14 +5,19 @@
 // a quarter turn, so quarter turns give exact 0 and +-1 and the error elsewhere
 // stays near 1e-7 for any angle (a float radian argument loses that for big ones).
 #include <cmath>
+#include <cstring>
 #include <limits>
+
+#include "engine/Float2.h"
 
 namespace engine {
 
-inline void sinCosDegrees(float degrees, float& sine, float& cosine) {
+// The matrix columns of a clockwise turn by `degrees`: {cos, -sin, sin, cos}.
+inline void turnColumns(float degrees, float columns[4]) {
     if (!(std::fabs(degrees) < 8388608.f)) {  // 2^23 and beyond, infinities and NaN
         if (!std::isfinite(degrees)) {
-            sine = cosine = std::numeric_limits<float>::quiet_NaN();
+            const float nan = std::numeric_limits<float>::quiet_NaN();
+            columns[0] = columns[1] = columns[2] = columns[3] = nan;
             return;
         }
         degrees = std::fmod(degrees, 360.f);  // exact
@@ -22,14 +27,30 @@ inline void sinCosDegrees(float degrees, float& sine, float& cosine) {
     // Exact: quarters * 90 is below 2^24 and within a factor of two of degrees when not 0.
     const float x = (degrees - quarters * 90.f) * 0.017453292519943295f;
     const float x2 = x * x;
-    // Minimax polynomials on [-pi/4, pi/4]: relative error 4e-9 (sine), absolute 1e-10 (cosine).
-    const float s = x + x * x2 * (-0.16666655242f + x2 * (0.0083321603015f + x2 * -0.00019515216991f));
-    const float c = 1.f - 0.5f * x2 + x2 * x2 * (0.041666645557f + x2 * (-0.0013887366513f + x2 * 2.4438379114e-5f));
-    // A quarter turn on: sin -> cos -> -sin -> -cos. 0 - v, not -v, so quarter turns give +0.
-    const float turn[4] = {s, c, 0.f - s, 0.f - c};
-    const int q = int(quarters);
-    sine = turn[q & 3];
-    cosine = turn[(q + 1) & 3];
+    // Minimax polynomials on [-pi/4, pi/4], sine and cosine side by side: sin x = x * (1 + x2 * ...),
+    // cos x = 1 + x2 * (-1/2 + ...); approximation errors 4e-9 and 1e-10.
+    Float2 p = Float2{0.f, 2.4438379114e-5f};
+    p = p * x2 + Float2{-0.00019515216991f, -0.0013887366513f};
+    p = p * x2 + Float2{0.0083321603015f, 0.041666645557f};
+    p = p * x2 + Float2{-0.16666655242f, -0.5f};
+    p = p * x2 + Float2{1.f, 1.f};
+    const Float2 sc = p * Float2{x, 1.f};
+    // A quarter turn on, (sin, cos) becomes (cos, -sin): windows onto sin, cos, -sin, -cos, sin, cos.
+    // 0 - v, not -v, so quarter turns give +0.
+    float turn[6];
+    storeFloat2(&turn[0], sc);
+    storeFloat2(&turn[2], Float2{0.f, 0.f} - sc);
+    storeFloat2(&turn[4], sc);
+    const int k = int(quarters) & 3;
+    std::memcpy(&columns[0], &turn[k + 1], 2 * sizeof(float));
+    std::memcpy(&columns[2], &turn[k], 2 * sizeof(float));
+}
+
+inline void sinCosDegrees(float degrees, float& sine, float& cosine) {
+    float columns[4];
+    turnColumns(degrees, columns);
+    sine = columns[2];
+    cosine = columns[0];
 }
 
 }  // namespace engine
