@@ -1,7 +1,8 @@
 #pragma once
 // Two floats in one register for the per-node arithmetic of the frame walk
-// (transform columns, vertex positions and texture coordinates). Written with the
-// same products and sums, in the same order, as the scalar formulas they replace.
+// (transform columns, vertex positions and texture coordinates). Where they stand
+// in for scalar formulas they keep the same products and sums in the same order,
+// so the results are the same.
 #include <cstdint>
 #include <cstring>
 

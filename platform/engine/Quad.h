@@ -32,16 +32,6 @@ inline void makeQuad(Vertex quad[4], const AffineTransform& toWorld, const Rect&
     }
 }
 
-// makeQuad for the rectangle (0, 0, size): the same corners without the products with zero.
-inline void makeQuadAtOrigin(Vertex quad[4], const AffineTransform& t, const Size& size, const UvRect& uv,
-                             const Color4B& color) {
-    const float aw = t.a * size.width, bw = t.b * size.width, ch = t.c * size.height, dh = t.d * size.height;
-    quad[0] = Vertex{t.tx, t.ty, uv.u0, uv.v1, color};
-    quad[1] = Vertex{ch + t.tx, dh + t.ty, uv.u0, uv.v0, color};
-    quad[2] = Vertex{aw + ch + t.tx, bw + dh + t.ty, uv.u1, uv.v0, color};
-    quad[3] = Vertex{aw + t.tx, bw + t.ty, uv.u1, uv.v1, color};
-}
-
 // Texture coordinates of the four corners in quad order, flips applied.
 struct QuadUv {
     Float2 corner[4];
@@ -52,7 +42,8 @@ struct QuadUv {
     }
 };
 
-// makeQuadAtOrigin with the corners' coordinates ready: positions a pair at a time, the same sums.
+// makeQuad for the rectangle (0, 0, size): the same corners without the products with zero, a pair
+// at a time, with the corners' texture coordinates ready.
 inline void makeQuadAtOrigin(Vertex quad[4], const AffineTransform& t, const Size& size, const QuadUv& uv,
                              const Color4B& color) {
     const Color4B c = color;
