@@ -146,16 +146,15 @@ bool Sequence::init(const std::vector<FiniteTimeAction*>& actions) {
     for (FiniteTimeAction* a : actions) {
         if (!a) continue;
         a->retain();
-        actions_.push_back(a);
-        starts_.push_back(total);
+        steps_.push_back({a, total});
         total += a->getDuration();
     }
-    if (actions_.empty()) return false;
+    if (steps_.empty()) return false;
     return initWithDuration(total);
 }
 
 Sequence::~Sequence() {
-    for (FiniteTimeAction* a : actions_) a->release();
+    for (const Step& step : steps_) step.action->release();
 }
 
 void Sequence::startWithTarget(Node* target) {
@@ -164,8 +163,8 @@ void Sequence::startWithTarget(Node* target) {
 }
 
 void Sequence::stop() {
-    if (current_ >= 0 && current_ < int(actions_.size()) && !actions_[std::size_t(current_)]->isDone())
-        actions_[std::size_t(current_)]->stop();
+    if (current_ >= 0 && current_ < int(steps_.size()) && !steps_[std::size_t(current_)].action->isDone())
+        steps_[std::size_t(current_)].action->stop();
     current_ = -1;
     ActionInterval::stop();
 }
@@ -174,11 +173,12 @@ void Sequence::update(float t) {
     Node* target = target_;
     if (!target) return;
     const float now = t >= 1.f ? duration_ : t * duration_;
-    const int last = int(actions_.size()) - 1;
+    const int last = int(steps_.size()) - 1;
     if (current_ >= 0) {
         // Most frames stay within the current action; nothing of this sequence is touched after its update.
-        FiniteTimeAction* a = actions_[std::size_t(current_)];
-        const float start = starts_[std::size_t(current_)];
+        const Step& step = steps_[std::size_t(current_)];
+        FiniteTimeAction* a = step.action;
+        const float start = step.start;
         const float d = a->getDuration();
         if (current_ == last || !(t >= 1.f || now >= start + d)) {
             a->update(d > 0.f ? std::clamp((now - start) / d, 0.f, 1.f) : 1.f);
@@ -189,15 +189,16 @@ void Sequence::update(float t) {
 }
 
 void Sequence::advanceTo(float t, float now, Node* target) {
-    const int last = int(actions_.size()) - 1;
+    const int last = int(steps_.size()) - 1;
     RefPtr<Sequence> keep(this);  // a child may stop this sequence (stopAllActions from a callback)
     for (;;) {
         if (current_ < 0) {
             current_ = 0;
-            actions_[0]->startWithTarget(target);
+            steps_[0].action->startWithTarget(target);
         }
-        FiniteTimeAction* a = actions_[std::size_t(current_)];
-        const float start = starts_[std::size_t(current_)];
+        const Step& step = steps_[std::size_t(current_)];
+        FiniteTimeAction* a = step.action;
+        const float start = step.start;
         const float d = a->getDuration();
         const bool ends = t >= 1.f || now >= start + d;
         if (current_ == last || !ends) {
@@ -208,7 +209,7 @@ void Sequence::advanceTo(float t, float now, Node* target) {
         a->stop();
         if (target_ != target || current_ < 0) return;  // stopped from inside the child
         ++current_;
-        actions_[std::size_t(current_)]->startWithTarget(target);
+        steps_[std::size_t(current_)].action->startWithTarget(target);
     }
 }
 

@@ -119,8 +119,12 @@ public:
 private:
     // Starts the first action or moves on to the next ones.
     void advanceTo(float t, float now, Node* target);
-    std::vector<FiniteTimeAction*> actions_;
-    std::vector<float> starts_;
+    // Each action with its start time, side by side: a frame reads one of them, from one place.
+    struct Step {
+        FiniteTimeAction* action;
+        float start;
+    };
+    std::vector<Step> steps_;
     int current_ = -1;
 };
 

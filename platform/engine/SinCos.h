@@ -5,7 +5,6 @@
 // a quarter turn, so quarter turns give exact 0 and +-1 and the error elsewhere
 // stays near 1e-7 for any angle (a float radian argument loses that for big ones).
 #include <cmath>
-#include <cstring>
 #include <limits>
 
 #include "engine/Float2.h"
@@ -35,15 +34,17 @@ inline void turnColumns(float degrees, float columns[4]) {
     p = p * x2 + Float2{-0.16666655242f, -0.5f};
     p = p * x2 + Float2{1.f, 1.f};
     const Float2 sc = p * Float2{x, 1.f};
-    // A quarter turn on, (sin, cos) becomes (cos, -sin): windows onto sin, cos, -sin, -cos, sin, cos.
-    // 0 - v, not -v, so quarter turns give +0.
-    float turn[6];
-    storeFloat2(&turn[0], sc);
-    storeFloat2(&turn[2], Float2{0.f, 0.f} - sc);
-    storeFloat2(&turn[4], sc);
+    // A quarter turn on, (sin, cos) becomes (cos, -sin); 0 - v, not -v, so quarter turns give +0.
+    // Picked in registers: read back from memory at an offset, the values would wait for the
+    // stores that wrote them.
     const int k = int(quarters) & 3;
-    std::memcpy(&columns[0], &turn[k + 1], 2 * sizeof(float));
-    std::memcpy(&columns[2], &turn[k], 2 * sizeof(float));
+    const float sinK = k & 1 ? sc[1] : sc[0], cosK = k & 1 ? sc[0] : sc[1];
+    const float sine = k & 2 ? 0.f - sinK : sinK, minusSine = k & 2 ? sinK : 0.f - sinK;
+    const float cosine = (k + 1) & 2 ? 0.f - cosK : cosK;
+    columns[0] = cosine;
+    columns[1] = minusSine;
+    columns[2] = sine;
+    columns[3] = cosine;
 }
 
 inline void sinCosDegrees(float degrees, float& sine, float& cosine) {
