@@ -7,7 +7,7 @@
 #include "engine/ActionManager.h"
 #include "engine/Director.h"
 #include "engine/EventDispatcher.h"
-#include "engine/Float2.h"
+#include "engine/FloatVectors.h"
 #include "engine/Renderer.h"
 #include "engine/Scheduler.h"
 #include "engine/SinCos.h"

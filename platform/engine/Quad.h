@@ -1,6 +1,6 @@
 #pragma once
 // Building textured quads for the drawing nodes (sprite, nine-slice, progress).
-#include "engine/Float2.h"
+#include "engine/FloatVectors.h"
 #include "engine/Renderer.h"
 #include "engine/Texture2D.h"
 #include "engine/Types.h"

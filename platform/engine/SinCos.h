@@ -7,7 +7,7 @@
 #include <cmath>
 #include <limits>
 
-#include "engine/Float2.h"
+#include "engine/FloatVectors.h"
 
 namespace engine {
 

@@ -5,11 +5,16 @@
 #include <cmath>
 #include <typeinfo>
 
-#include "skeleton/Float4.h"
+#include "engine/FloatVectors.h"
 #include "skeleton/Skeleton.h"
 
 namespace skeleton {
 namespace {
+
+using engine::Float4;
+using engine::Int4;
+using engine::loadFloat4;
+using engine::shuffle4;
 
 enum CurveType { kLinear = 0, kStepped = 1, kBezier = 2, kBezierRising = 3 };
 

@@ -3,11 +3,16 @@
 #include <cmath>
 
 #include "skeleton/Atlas.h"
-#include "skeleton/Float4.h"
+#include "engine/FloatVectors.h"
 #include "skeleton/Skeleton.h"
 
 namespace skeleton {
 namespace {
+
+using engine::Float4;
+using engine::loadFloat4;
+using engine::shuffle4;
+using engine::storeFloat4;
 
 // Bone transform plus the skeleton's position, read once: the output floats could alias the
 // bone's, so reading them per point would reload them after every store.
