@@ -173,38 +173,29 @@ void Sequence::update(float t) {
     Node* target = target_;
     if (!target) return;
     const float now = t >= 1.f ? duration_ : t * duration_;
-    const int last = int(steps_.size()) - 1;
-    if (current_ >= 0) {
-        // Most frames stay within the current action; nothing of this sequence is touched after its update.
-        const Step& step = steps_[std::size_t(current_)];
-        FiniteTimeAction* a = step.action;
-        const float start = step.start;
-        const float d = a->getDuration();
-        if (current_ == last || !(t >= 1.f || now >= start + d)) {
-            a->update(d > 0.f ? std::clamp((now - start) / d, 0.f, 1.f) : 1.f);
-            return;
-        }
-    }
+    // Most frames stay within the current action; nothing of this sequence is touched after its update.
+    if (current_ >= 0 && updateWithin(t, now)) return;
     advanceTo(t, now, target);
 }
 
+bool Sequence::updateWithin(float t, float now) {
+    const Step& step = steps_[std::size_t(current_)];
+    const float d = step.action->getDuration();
+    const bool last = current_ == int(steps_.size()) - 1;
+    if (!last && (t >= 1.f || now >= step.start + d)) return false;
+    step.action->update(d > 0.f ? std::clamp((now - step.start) / d, 0.f, 1.f) : 1.f);
+    return true;
+}
+
 void Sequence::advanceTo(float t, float now, Node* target) {
-    const int last = int(steps_.size()) - 1;
     RefPtr<Sequence> keep(this);  // a child may stop this sequence (stopAllActions from a callback)
     for (;;) {
         if (current_ < 0) {
             current_ = 0;
             steps_[0].action->startWithTarget(target);
         }
-        const Step& step = steps_[std::size_t(current_)];
-        FiniteTimeAction* a = step.action;
-        const float start = step.start;
-        const float d = a->getDuration();
-        const bool ends = t >= 1.f || now >= start + d;
-        if (current_ == last || !ends) {
-            a->update(d > 0.f ? std::clamp((now - start) / d, 0.f, 1.f) : 1.f);
-            return;
-        }
+        if (updateWithin(t, now)) return;
+        FiniteTimeAction* a = steps_[std::size_t(current_)].action;
         a->update(1.f);
         a->stop();
         if (target_ != target || current_ < 0) return;  // stopped from inside the child

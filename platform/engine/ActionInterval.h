@@ -117,6 +117,9 @@ public:
     void update(float t) override;
 
 private:
+    // Updates the current action when the frame ends within it (or it is the last); false when the
+    // sequence has to move on.
+    bool updateWithin(float t, float now);
     // Starts the first action or moves on to the next ones.
     void advanceTo(float t, float now, Node* target);
     // Each action with its start time, side by side: a frame reads one of them, from one place.
