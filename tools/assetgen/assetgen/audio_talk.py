@@ -20,6 +20,11 @@ SPOKEN = {"Gigi": "Gee-gee", "Chi-Chi": "Chee-chee"}
 
 GREETING = "Hi, it's {name}!"
 
+# The talking loop starts as the 1.2 s entry animation ends and speaks after its half-second lead:
+# a longer greeting would run into its first sentence, so it is said faster, up to this much.
+GREETING_SECONDS = 1.5
+GREETING_MAX_HASTE = 1.6
+
 TALK = [
     "How are you today?", "I like to play with you!", "Do you want to sing a song?", "Ha ha ha! That is funny!",
     "What is your favourite colour?", "Let's count together! One, two, three!", "I had a yummy lunch.",
@@ -60,8 +65,16 @@ def entry(seed, index, text, pitch, lang="en"):
     """The greeting `text` when character `index` (roster order) answers, in espeak voice `lang`: about a
     second."""
     variant, speed = VOICE_STYLE[index]
-    # short: the call screen starts the talking loop as soon as the 1.2 s entry animation ends
-    return voice.lines([text], f"{lang}+{variant}", pitch, speed + 30)
+    speed += 30
+    x = voice.lines([text], f"{lang}+{variant}", pitch, speed)
+    limit = int(speed * GREETING_MAX_HASTE)
+    for _ in range(3):
+        secs = len(x) / d.RATE
+        if secs <= GREETING_SECONDS or speed >= limit:
+            break
+        speed = min(limit, int(speed * secs / GREETING_SECONDS * 1.05) + 1)
+        x = voice.lines([text], f"{lang}+{variant}", pitch, speed)
+    return x
 
 
 def talking(seed, index, pitch, texts=None, lang="en"):
