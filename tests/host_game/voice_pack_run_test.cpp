@@ -45,6 +45,7 @@ struct VoicePackRunTest : ::testing::Test {
         root = pattern + "/";
         const std::string packs = std::string(TOYPHONE_PACK_DIR) + "/es/";
         ASSERT_TRUE(fs::is_regular_file(packs + "sound_pack_es.zip")) << "the build writes the Spanish pack";
+        EXPECT_LT(fs::file_size(packs + "sound_pack_es.zip"), 2u << 20) << "a pack stays a small download";
         const std::string folder = server.url("/packs/es/");
         for (const char* manifest : {"version.manifest", "project.manifest"}) {
             const std::string text = readdressed(packs + manifest, folder);
