@@ -183,8 +183,15 @@ TEST_F(PackUpdateTest, AFailedUpdateLeavesTheInstalledPackByteIdenticalAndALater
          zipOf({{"sound_pack_es/a.mp3", "new"}, {AssetManager::STORED_MANIFEST, R"({"version": "9"})"}}, false,
                scratch),
          defaults, Code::ERROR_DECOMPRESS, "reserved name"},
+        {"entry inside a folder named like the stored manifest",
+         zipOf({{"sound_pack_es/a.mp3", "new"}, {AssetManager::STORED_MANIFEST + "/x", "x"}}, false, scratch),
+         defaults, Code::ERROR_DECOMPRESS, "reserved name"},
+        {"entry named like the file list", zipOf({{AssetManager::STORED_FILES, "{}"}}, false, scratch), defaults,
+         Code::ERROR_DECOMPRESS, "reserved name"},
         {"asset path is the stored manifest", R"({"version": "9"})", defaults, Code::ERROR_UPDATING,
          "stored manifest", AssetManager::STORED_MANIFEST, false},
+        {"asset path inside the stored manifest's place", "x", defaults, Code::ERROR_UPDATING, "stored manifest",
+         AssetManager::STORED_MANIFEST + "/x", false},
         {"asset without an md5", good, defaults, Code::ERROR_UPDATING, "no md5", "pack.zip", true, true},
     };
     Case dropped{"connection dropped half way", good, defaults, Code::ERROR_UPDATING, ""};
@@ -210,7 +217,7 @@ TEST_F(PackUpdateTest, AFailedUpdateLeavesTheInstalledPackByteIdenticalAndALater
         ASSERT_EQ(steps(), (std::vector<Code>{Code::NEW_VERSION_FOUND, c.code, Code::UPDATE_FAILED}));
         EXPECT_NE(events[1].second.find(c.message), std::string::npos) << events[1].second;
         EXPECT_EQ(treeOf(storage), before);
-        EXPECT_FALSE(fs::exists(h.writableDir() + "es.staging")) << "staging is cleared";
+        EXPECT_FALSE(fs::exists(h.writableDir() + "es.fetch")) << "what was fetched is cleared";
         server.forget("/es/" + c.path);
 
         // Good files under a newer version: installed whole.
@@ -229,7 +236,7 @@ TEST_F(PackUpdateTest, AFailedUpdateLeavesTheInstalledPackByteIdenticalAndALater
     }
 }
 
-TEST_F(PackUpdateTest, AStoredManifestThatCannotBeWrittenFailsTheUpdate) {
+TEST_F(PackUpdateTest, TheStoredManifestsPlaceCannotBeTakenByWhatTheFolderHolds) {
     installVersion1();
     fs::remove(storage + AssetManager::STORED_MANIFEST);
     fs::create_directories(storage + AssetManager::STORED_MANIFEST + "/in-the-way");
@@ -239,8 +246,14 @@ TEST_F(PackUpdateTest, AStoredManifestThatCannotBeWrittenFailsTheUpdate) {
     AssetManager* m = makeManager();
     m->update();
     settle(m);
-    ASSERT_EQ(steps(), (std::vector<Code>{Code::NEW_VERSION_FOUND, Code::ASSET_UPDATED, Code::UPDATE_FAILED}));
-    EXPECT_NE(events.back().second.find("cannot store the manifest"), std::string::npos) << events.back().second;
+    // The next pack is built whole beside the folder: nothing in the old one is in its way.
+    ASSERT_EQ(steps(), (std::vector<Code>{Code::NEW_VERSION_FOUND, Code::ASSET_UPDATED, Code::UPDATE_FINISHED}));
+    EXPECT_TRUE(fs::is_regular_file(storage + AssetManager::STORED_MANIFEST));
+    EXPECT_TRUE(m->hasInstalledPackage());
+    m->update();
+    events.clear();
+    settle(m);
+    EXPECT_EQ(steps(), (std::vector<Code>{Code::ALREADY_UP_TO_DATE}));
 }
 
 TEST_F(PackUpdateTest, ADownloadInProgressCanBeCancelledAndFetchedAgainLater) {
