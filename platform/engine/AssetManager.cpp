@@ -408,7 +408,6 @@ void AssetManager::fetchAssets(const Job& job, const AssetManifest& remote,
             continue;
         }
         if (!stop_) {
-            log("AssetManager: asset %s failed: %s", id.c_str(), error.c_str());
             post(code, id, error);
             if (outcome.firstError.empty()) outcome.firstError = error;
         }
