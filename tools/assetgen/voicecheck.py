@@ -79,8 +79,8 @@ def check_language(code, written=False):
     `written` the lines as written (for languages spoken from phonemes, how espeak-ng reads them)."""
     from assetgen import voice_packs
     doc = voice_packs.load(code)
-    said = {} if written else doc.get("spoken", {})
-    spoken = dict(doc, names=said.get("names", doc["names"]), lines=said.get("lines", doc["lines"]))
+    names, lines = (doc["names"], doc["lines"]) if written else voice_packs.said(doc)
+    spoken = dict(doc, names=names, lines=lines)
     out = []
     for path, texts in voice_packs.written(spoken).items():
         for text in texts:

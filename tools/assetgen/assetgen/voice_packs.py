@@ -6,8 +6,8 @@ words of tools/assetgen/voices/<code>.json and that language's espeak-ng voice, 
 keeps its pitch and speed and every file its loudness class, seeds and length rules.
 
 voices/<code>.json: {"voice": espeak voice, "names": {English name: name as the voice is told it},
-"lines": {English line: translation}}; a language whose written lines espeak-ng misreads adds
-"spoken": {"names": ..., "lines": ...} with what the voice is given instead (its phonemes).
+"lines": {English line: translation}}; for lines or names espeak-ng misreads as written, "spoken":
+{"names": ..., "lines": ...} holds what the voice is given instead (espeak-ng's phonemes in [[ ]]).
 """
 import json
 import pathlib
@@ -41,10 +41,10 @@ def english_names():
     return [c[5] for c in CHARACTERS]
 
 
-def _said(doc):
+def said(doc):
     """(names, lines) as the voice is told them."""
     spoken = doc.get("spoken", {})
-    return spoken.get("names", doc["names"]), spoken.get("lines", doc["lines"])
+    return dict(doc["names"], **spoken.get("names", {})), dict(doc["lines"], **spoken.get("lines", {}))
 
 
 def written(doc):
@@ -74,7 +74,7 @@ def plan(code, inventory):
     """{inventory path: (maker, args, loudness class, looping)} of the pack of `code`, in the form
     sounds.render takes: the English recipe's maker and class, the language's words and voice."""
     doc = load(code)
-    names, lines = _said(doc)
+    names, lines = said(doc)
     sec = inventory["sounds"]
     looping = set(sec.get("looping", []))
     out = {}

@@ -25,14 +25,19 @@ class Translations(unittest.TestCase):
         self.assertEqual(len(voice_packs.codes()), 13)
         for code in voice_packs.codes():
             doc = voice_packs.load(code)
-            tables = [("written", doc)] + ([("spoken", doc["spoken"])] if "spoken" in doc else [])
-            for what, table in tables:
+            spoken = doc.get("spoken", {})
+            self.assertLessEqual(set(spoken), {"names", "lines"})
+            self.assertLessEqual(set(spoken.get("lines", {})), lines, "spoken forms of lines the pack has")
+            self.assertLessEqual(set(spoken.get("names", {})), names)
+            said_names, said_lines = voice_packs.said(doc)
+            for what, table, keys in [("lines", doc["lines"], lines), ("names", doc["names"], names),
+                                      ("spoken lines", said_lines, lines), ("spoken names", said_names, names)]:
                 with self.subTest(code=code, table=what):
-                    self.assertEqual(set(table["lines"]), lines)
-                    self.assertEqual(set(table["names"]), names)
-                    for text in list(table["lines"].values()) + list(table["names"].values()):
+                    self.assertEqual(set(table), keys)
+                    for text in table.values():
                         self.assertTrue(isinstance(text, str) and text.strip(), text)
-                    self.assertEqual(table["lines"]["Hi, it's {name}!"].count("{name}"), 1)
+            for table in (doc["lines"], said_lines):
+                self.assertEqual(table["Hi, it's {name}!"].count("{name}"), 1, code)
 
     def test_a_pack_holds_every_file_with_words_and_nothing_else(self):
         tunes = INVENTORY["sounds"]["tunes"]
