@@ -52,7 +52,11 @@ def _feet(animal, s, said, lang):
 REACTION_SECONDS = 1.2
 
 
-def reaction(s, animal, action, said="Pretty bird!", lang="en"):
+# What the parrot says when its legs are tapped (voice packs translate it)
+PARROT_LEG = "Pretty bird!"
+
+
+def reaction(s, animal, action, said=PARROT_LEG, lang="en"):
     """One reaction; a talking animal says `said` in espeak voice `lang`."""
     x = _reaction(s, animal, action, said, lang)
     return d.fade(x[:d.n_of(REACTION_SECONDS)], 0.0, 0.25)

@@ -14,13 +14,12 @@ import pathlib
 
 from . import audio_recipes as recipes
 from . import audio_talk as talk
+from .audio_animals import PARROT_HELLO
+from .audio_reactions import PARROT_LEG
 from .cast import CHARACTERS
 from .textures import MESSAGE_TEXTS
 
 VOICES = pathlib.Path(__file__).resolve().parent.parent / "voices"
-
-PARROT_HELLO = "Hello!"
-PARROT_LEG = "Pretty bird!"
 
 
 def codes():
@@ -33,7 +32,7 @@ def load(code):
 
 def english_lines():
     """Every English line a pack translates, the greeting with its {name} slot."""
-    out = [talk.GREETING] + list(talk.TALK) + [w for w, _pic in MESSAGE_TEXTS] + [PARROT_LEG]
+    out = [talk.GREETING] + list(talk.TALK) + [w for w, _pic in MESSAGE_TEXTS] + [PARROT_HELLO, PARROT_LEG]
     return list(dict.fromkeys(out))
 
 
