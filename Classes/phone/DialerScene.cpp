@@ -132,7 +132,12 @@ bool DialerScene::init(int theme, const std::string& dialled) {
     auto* listener = engine::EventListenerTouchOneByOne::create();
     listener->onTouchBegan = [this](engine::Touch* touch, engine::Event*) {
         pressedKey = getTouchResult(touch);
-        if (pressedKey == DialerTouchNone) swipeRecogniser->onTouchBegan(touch);
+        // Only a touch that starts off the keys may swipe.
+        if (pressedKey == DialerTouchNone) {
+            swipeRecogniser->onTouchBegan(touch);
+        } else {
+            swipeRecogniser->forget(touch);
+        }
         return true;
     };
     listener->onTouchEnded = [this](engine::Touch* touch, engine::Event*) {

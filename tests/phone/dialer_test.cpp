@@ -211,6 +211,27 @@ TEST(Dialer, SwipesChangeThemeBothWaysAndClearTheNumber) {
     }
 }
 
+TEST(Dialer, ASlideThatStartsOnAKeyIsNoSwipeEvenAfterATapOffTheKeys) {
+    CallsHarness h;
+    DialerScene* dialer = openDialer(h);
+    ASSERT_NE(dialer, nullptr);
+    tapKey(h, dialer, "key7");
+    ASSERT_EQ(dialer->getNumber(), "7");
+    // A tap off the keys holds a start the slide from the key must not use.
+    h.touchDown(700.f, 1250.f);
+    h.frame();
+    h.touchUp(700.f, 1250.f);
+    h.frame();
+    skeleton::SkeletonNode* pad = dialer->getKeypadSkeleton();
+    const skeleton::Bone* five = pad->findBone("key5");
+    const engine::Vec2 key = pad->convertToWorldSpace(engine::Vec2(five->getWorldX(), five->getWorldY()));
+    swipe(h, key.x, key.x - 350.f, key.y);
+    h.step(0.6f);
+    EXPECT_EQ(h.slide(), nullptr);
+    EXPECT_EQ(h.screen<DialerScene>(), dialer);
+    EXPECT_EQ(dialer->getNumber(), "7");
+}
+
 TEST(Dialer, ThemesWrapAndTheThemeKeyGoesBack) {
     struct Case {
         int theme;
