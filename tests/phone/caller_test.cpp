@@ -166,10 +166,7 @@ TEST(Caller, ASecondFingerElsewhereDoesNotSpoilTheHangUp) {
     const engine::Vec2 at = hangUpPoint(caller);
     h.touchDown(at.x, at.y, 0);
     h.frame();
-    h.touchDown(60.f, 1500.f, 1);
-    h.frame();
-    h.touchUp(60.f, 1500.f, 1);
-    h.frame();
+    h.tap(60.f, 1500.f, 1);
     h.touchUp(at.x, at.y, 0);
     h.step(0.6f);
     EXPECT_NE(h.screen<BottomScreen>(), nullptr);

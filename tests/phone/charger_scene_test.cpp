@@ -92,17 +92,11 @@ TEST_F(ChargerTest, HoldingTheButtonChargesInOneSecondAndCloses) {
 TEST_F(ChargerTest, ASecondFingerElsewhereLeavesTheHeldFingerCharging) {
     h.touchDown(button.x, button.y, 0);
     h.frame();
-    h.touchDown(40.f, 40.f, 1);
-    h.frame();
-    h.touchUp(40.f, 40.f, 1);
-    h.frame();
+    h.tap(40.f, 40.f, 1);
     EXPECT_TRUE(charger->isPressing());
     EXPECT_TRUE(charger->isCharging());
     // A second finger on the button while the first holds it adds nothing and ends nothing.
-    h.touchDown(button.x, button.y, 2);
-    h.frame();
-    h.touchUp(button.x, button.y, 2);
-    h.frame();
+    h.tap(button.x, button.y, 2);
     EXPECT_TRUE(charger->isPressing());
     h.step(2.f);
     EXPECT_EQ(h.timesPlayed("low_battery/battery_charged"), 1);

@@ -211,6 +211,25 @@ TEST(Dialer, SwipesChangeThemeBothWaysAndClearTheNumber) {
     }
 }
 
+TEST(Dialer, ASecondFingerNeitherTypesNorSpoilsTheFirstOnesKey) {
+    CallsHarness h;
+    DialerScene* dialer = openDialer(h);
+    ASSERT_NE(dialer, nullptr);
+    skeleton::SkeletonNode* pad = dialer->getKeypadSkeleton();
+    auto centre = [&](const char* name) {
+        const skeleton::Bone* bone = pad->findBone(name);
+        return pad->convertToWorldSpace(engine::Vec2(bone->getWorldX(), bone->getWorldY()));
+    };
+    const engine::Vec2 five = centre("key5"), six = centre("key6");
+    h.touchDown(five.x, five.y, 0);
+    h.frame();
+    h.tap(six.x, six.y, 1);
+    EXPECT_EQ(dialer->getNumber(), "") << "the second finger typed";
+    h.touchUp(five.x, five.y, 0);
+    h.frame();
+    EXPECT_EQ(dialer->getNumber(), "5");
+}
+
 TEST(Dialer, ASlideThatStartsOnAKeyIsNoSwipeEvenAfterATapOffTheKeys) {
     CallsHarness h;
     DialerScene* dialer = openDialer(h);

@@ -165,10 +165,7 @@ TEST_F(HomeTest, ASecondFingerNeitherTakesOverNorSpoilsTheFirstOnesTap) {
     const engine::Vec2 music = slotAt(home, "musical_icon");
     h.touchDown(dialer.x, dialer.y, 0);
     h.frame();
-    h.touchDown(music.x, music.y, 1);
-    h.frame();
-    h.touchUp(music.x, music.y, 1);
-    h.frame();
+    h.tap(music.x, music.y, 1);
     EXPECT_EQ(h.sceneStack().size(), 1u) << "the second finger opened its icon";
     h.touchUp(dialer.x, dialer.y, 0);
     h.step(1.f);

@@ -303,10 +303,8 @@ TEST(Ringer, TheFingerThatPressedFirstIsTheOneFollowed) {
     const engine::Vec2 reject = slotCentre(ringer, "disconect");
     h.touchDown(call.x, call.y, 0);
     h.frame();
-    h.touchDown(reject.x, reject.y, 1);
-    h.frame();
-    h.touchUp(reject.x, reject.y, 1);
-    h.frames(3);
+    h.tap(reject.x, reject.y, 1);
+    h.frames(2);
     EXPECT_EQ(h.screen<RingerScene>(), ringer) << "the second finger rejected the call";
     EXPECT_EQ(h.timesPlayed("ringing/call_disconnect"), 0);
     h.touchUp(call.x, call.y, 0);
