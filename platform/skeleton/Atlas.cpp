@@ -97,8 +97,25 @@ public:
         else if (page_) ok = pageValue(key, value);
         else ok = false;
         if (!ok) {
-            engine::log("Atlas: line %d ignored: %s", lineNumber, text.c_str());
             ++problems;
+            for (Ignored& i : ignored_) {
+                if (i.key == key) {
+                    ++i.count;
+                    return;
+                }
+            }
+            ignored_.push_back(Ignored{key, lineNumber, text, 1});
+        }
+    }
+
+    // One line per kind of value ignored, not one per region of a large atlas.
+    void logIgnored() const {
+        for (const Ignored& i : ignored_) {
+            if (i.count == 1)
+                engine::log("Atlas: line %d ignored: %s", i.firstLine, i.firstText.c_str());
+            else
+                engine::log("Atlas: line %d ignored: %s (and %d more '%s' lines)", i.firstLine, i.firstText.c_str(),
+                            i.count - 1, i.key.c_str());
         }
     }
 
@@ -199,6 +216,13 @@ private:
     AtlasPage* page_ = nullptr;
     AtlasRegion* region_ = nullptr;
     bool origSet_ = false;
+    struct Ignored {
+        std::string key;
+        int firstLine;
+        std::string firstText;
+        int count;
+    };
+    std::vector<Ignored> ignored_;
 };
 
 }  // namespace
@@ -230,6 +254,7 @@ std::shared_ptr<Atlas> Atlas::parse(const std::string& text, const std::string& 
             ++atlas->problems_;
         }
     }
+    parser.logIgnored();
     atlas->problems_ += parser.problems;
     for (AtlasRegion& r : atlas->regions_) {
         const float pw = float(r.page->width), ph = float(r.page->height);
