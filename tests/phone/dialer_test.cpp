@@ -236,18 +236,17 @@ TEST(Dialer, ASlideThatStartsOnAKeyIsNoSwipeEvenAfterATapOffTheKeys) {
     ASSERT_NE(dialer, nullptr);
     tapKey(h, dialer, "key7");
     ASSERT_EQ(dialer->getNumber(), "7");
-    // A tap off the keys holds a start the slide from the key must not use.
-    h.touchDown(700.f, 1250.f);
-    h.frame();
-    h.touchUp(700.f, 1250.f);
-    h.frame();
+    // A tap off the keys, level with the key at the left edge: a start the slide from the key
+    // must not use (from there to the slide's end is a long, flat, quick movement).
     skeleton::SkeletonNode* pad = dialer->getKeypadSkeleton();
     const skeleton::Bone* five = pad->findBone("key5");
     const engine::Vec2 key = pad->convertToWorldSpace(engine::Vec2(five->getWorldX(), five->getWorldY()));
-    swipe(h, key.x, key.x - 350.f, key.y);
+    h.tap(10.f, key.y);
+    ASSERT_EQ(dialer->getNumber(), "7") << "the tap was on a key";
+    swipe(h, key.x, key.x + 350.f, key.y);
     h.step(0.6f);
     EXPECT_EQ(h.slide(), nullptr);
-    EXPECT_EQ(h.screen<DialerScene>(), dialer);
+    ASSERT_EQ(h.screen<DialerScene>(), dialer) << "the theme changed";
     EXPECT_EQ(dialer->getNumber(), "7");
 }
 
