@@ -309,11 +309,11 @@ TEST(SkeletonLoad, ManyFaultsOfOneKindGiveOneLineWithTheirCount) {
     for (int i = 0; i < 300; ++i) atlasText += "r" + std::to_string(i) + "\n  xy: nope\n  size: 1, 1\n";
     atlasText += "  bogus: 1\n";
     LogCapture log;
-    auto atlas = Atlas::parse(atlasText, "", nullptr);
+    auto atlas = Atlas::parse(atlasText, "", nullptr, "many.atlas");
     ASSERT_NE(atlas, nullptr);
     EXPECT_EQ(atlas->getProblemCount(), 301);
-    EXPECT_EQ(log.lines, (std::vector<std::string>{"Atlas: line 5 ignored: xy: nope (and 299 more 'xy' lines)",
-                                                   "Atlas: line 904 ignored: bogus: 1"}));
+    EXPECT_EQ(log.lines, (std::vector<std::string>{"Atlas: many.atlas: line 5 ignored: xy: nope (and 299 more 'xy' lines)",
+                                                   "Atlas: many.atlas: line 904 ignored: bogus: 1"}));
 }
 
 TEST(SkeletonLoad, ScrambleIsItsOwnInverse) {
