@@ -2,7 +2,7 @@
 """Serves a folder over HTTP on the loopback, sending at a set rate, so that a voice-pack
 download lasts long enough to watch the progress bar (on the loopback a pack comes in one frame).
 
-    /usr/bin/python3 tools/slow_http_server.py --directory /tmp/packs --port 8000 --rate 64
+    /usr/bin/python3 tools/slow_http_server.py --directory /tmp/packs --port 8000 --rate 4
 
 Ends with Ctrl-C or when killed.
 """
@@ -14,7 +14,7 @@ import time
 
 
 class SlowHandler(http.server.SimpleHTTPRequestHandler):
-    rate = 64 * 1024  # bytes a second
+    rate = 4 * 1024  # bytes a second
 
     def copyfile(self, source, outputfile):
         chunk = max(1, self.rate // 20)
@@ -35,7 +35,7 @@ def main():
     parser.add_argument("--directory", required=True, help="the folder to serve")
     parser.add_argument("--port", type=int, default=8000)
     parser.add_argument("--bind", default="127.0.0.1", help="address to listen on (default: loopback only)")
-    parser.add_argument("--rate", type=int, default=64, help="kilobytes a second (default 64)")
+    parser.add_argument("--rate", type=int, default=4, help="kilobytes a second (default 4: a pack of the generator takes a few seconds)")
     args = parser.parse_args()
     if args.rate <= 0:
         parser.error("--rate must be positive")
