@@ -49,6 +49,9 @@ const SocialButtonType kSocialRow[] = {SocialButtonType::Rate,       SocialButto
                                        SocialButtonType::Share,      SocialButtonType::Website};
 constexpr float kSocialRowLeft = -284.f;
 constexpr float kSocialRowStep = 115.f;
+// The question's box: between the second divider and the window's foot, whatever the language.
+constexpr float kQuestionWidth = 380.f;
+constexpr float kQuestionHeight = 130.f;
 
 const engine::Color4B kWhite(255, 255, 255, 255);
 const engine::Color3B kSuggestBlue(0, 96, 191);
@@ -146,7 +149,8 @@ bool LanguagesLayer::build() {
     LocLabel* question = LocLabel::createWithSystemFont("What else we can do to improve?", font, 45.f);
     question->setAnchorPoint(engine::Vec2(0.f, 0.5f));
     question->setTextColor(kWhite);
-    question->setDimensions(380.f, question->getDimensions().height);
+    question->setDimensions(kQuestionWidth, kQuestionHeight);
+    question->setShrinkToFit(true);
     question->setAlignment(engine::TextHAlignment::CENTER, engine::TextVAlignment::CENTER);
     question->setPosition(middle - 340.f, b - 240.f);
     window->addChild(question);

@@ -208,7 +208,7 @@ TEST(RequestReviewLayer, HoldsTheRateShareAndSuggestRowsInEnglish) {
     overlaytest::collectLabels(window.layer.get(), labels);
     std::vector<std::string> texts;
     for (engine::Label* l : labels) texts.push_back(l->getString());
-    for (const char* text : {"Rate us", "Share with your friends", "What else we can do to improve?", "Suggest"}) {
+    for (const char* text : {"Rate us", "Share with your friends", "What else can we do to improve?", "Suggest"}) {
         EXPECT_NE(std::find(texts.begin(), texts.end(), text), texts.end()) << text;
     }
     EXPECT_NE(findChild<Game::SuggestButton>(window.layer.get()), nullptr);
