@@ -4,16 +4,35 @@
 #include <new>
 
 #include "engine/Button.h"
+#include "engine/Label.h"
 #include "engine/Sprite.h"
 #include "services/LocLabel.h"
+#include "services/SettingsManager.h"
 #include "services/TextureManager.h"
+#include "shell/DataUtils.h"
 
 namespace Game {
 
 namespace {
 const engine::Color3B kNameBlue(0, 96, 191);
 const engine::Color3B kNameBlack(0, 0, 0);
+const engine::Color3B kWordGrey(70, 90, 120);
 constexpr float kNameSize = 40.f;
+constexpr float kOwnNameSize = 34.f;
+constexpr float kWordSize = 26.f;
+// Where the own name (above) and the current language's word (below) meet, as a share of the strip.
+constexpr float kNamesMeet = 0.40f;
+
+// fitName's rule for one label: centred on its place, shrunk to the room between the mark and the
+// strip's end, and to `height` (scripts with tall lines).
+void fitInRoom(engine::Node* label, float left, float right, float height) {
+    const float centre = label->getPositionX();
+    const float room = 2.f * std::min(centre - left, right - centre);
+    const engine::Size size = label->getContentSize();
+    float scale = size.width > room && size.width > 0.f ? room / size.width : 1.f;
+    if (size.height * scale > height && size.height > 0.f) scale = height / size.height;
+    label->setScale(scale);
+}
 constexpr float kMarkX = 70.f;
 constexpr float kNameShiftX = 30.f;
 constexpr float kNameMargin = 10.f;
@@ -59,12 +78,18 @@ bool FlagRadioBtn::init(Language entryLanguage, TapCallback callback) {
                                                kNameSize);
     nameLabel->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
     nameLabel->setColor(kNameBlue);
+    // Labels take Arabic in the string files' stored order (reversed); the table holds reading order.
+    std::string own = languageOwnName(language);
+    if (isUtf8StringContainsArabicSymbols(own)) own = getReversedUtf8String(own);
+    ownNameLabel = engine::Label::createWithSystemFont(own, textures->getSystemFontName(MainFont), kOwnNameSize);
+    ownNameLabel->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
+    ownNameLabel->setColor(kNameBlack);
 
     const engine::Size size = stripNormal->getContentSize();
     setContentSize(size);
     radioMark->setPosition(kMarkX, size.height * 0.5f);
     addChild(radioMark);
-    nameLabel->setPosition(size.width * 0.5f + kNameShiftX, size.height * 0.5f);
+    addChild(ownNameLabel);
     addChild(nameLabel);
     fitName();
 
@@ -82,26 +107,41 @@ bool FlagRadioBtn::init(Language entryLanguage, TapCallback callback) {
 
 void FlagRadioBtn::setChecked() {
     radioMark->setTexture(TextureManager::shared()->getTextureFileName(LanguageSelected));
-    nameLabel->setColor(kNameBlack);
+    nameLabel->setColor(ownNameLabel->isVisible() ? kWordGrey : kNameBlack);
     stripPressed->setVisible(true);
     stripNormal->setVisible(false);
 }
 
 void FlagRadioBtn::setUnchecked() {
     radioMark->setTexture(TextureManager::shared()->getTextureFileName(LanguageUnselected));
-    nameLabel->setColor(kNameBlack);
+    nameLabel->setColor(ownNameLabel->isVisible() ? kWordGrey : kNameBlack);
     stripPressed->setVisible(false);
     stripNormal->setVisible(true);
 }
 
 void FlagRadioBtn::fitName() {
-    // Centred on its place: room to the check mark on the left and to the strip's end on the right.
-    const float centre = nameLabel->getPositionX();
+    const engine::Size size = getContentSize();
+    const float x = size.width * 0.5f + kNameShiftX;
+    // In its own language the entry's word already is its own name.
+    const bool same = ownNameLabel->getString().empty() || language == SettingsManager::shared()->getLanguage() ||
+                      nameLabel->getString() == ownNameLabel->getString();
+    ownNameLabel->setVisible(!same);
+    nameLabel->setColor(same ? kNameBlack : kWordGrey);
+    if (same) {
+        nameLabel->setSystemFontSize(kNameSize);
+        nameLabel->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
+        nameLabel->setPosition(x, size.height * 0.5f);
+    } else {
+        nameLabel->setSystemFontSize(kWordSize);
+        nameLabel->setAnchorPoint(engine::Vec2(0.5f, 1.f));
+        nameLabel->setPosition(x, size.height * kNamesMeet);
+        ownNameLabel->setAnchorPoint(engine::Vec2(0.5f, 0.f));
+        ownNameLabel->setPosition(x, size.height * kNamesMeet);
+    }
     const float left = radioMark->getPositionX() + radioMark->getContentSize().width + kNameMargin;
-    const float right = getContentSize().width - kNameMargin;
-    const float room = 2.f * std::min(centre - left, right - centre);
-    const float width = nameLabel->getContentSize().width;
-    nameLabel->setScale(width > room && width > 0.f ? room / width : 1.f);
+    const float right = size.width - kNameMargin;
+    fitInRoom(nameLabel, left, right, same ? size.height : size.height * kNamesMeet);
+    fitInRoom(ownNameLabel, left, right, size.height * (1.f - kNamesMeet));
 }
 
 bool FlagRadioBtn::isChecked() const {

@@ -1,5 +1,7 @@
 #include "overlays/LanguagesLayer.h"
 
+#include <algorithm>
+
 #include "engine/Actions.h"
 #include "engine/Director.h"
 #include "engine/LayoutParameter.h"
@@ -118,6 +120,7 @@ bool LanguagesLayer::build() {
         height += entry->getContentSize().height + 2.f * kEntryMargin;
     }
     scrollView->setInnerContainerSize(engine::Size(entryWidth, height - kEntryMargin));
+    showCheckedEntry();
 
     const engine::Rect list = scrollView->getBoundingBox();
     VerticalScrollBar* bar = VerticalScrollBar::create(scrollView, engine::Size(kScrollBarWidth, list.size.height),
@@ -165,6 +168,19 @@ bool LanguagesLayer::build() {
     suggestText->setColor(kSuggestBlue);
     suggest->addChild(suggestText);
     return true;
+}
+
+void LanguagesLayer::showCheckedEntry() {
+    // The list opens on the ticked language, in its middle as far as the list's ends allow.
+    scrollView->forceDoLayout();
+    for (FlagRadioBtn* entry : flagButtons) {
+        if (!entry->isChecked()) continue;
+        const float view = scrollView->getContentSize().height;
+        const float inner = scrollView->getInnerContainerSize().height;
+        const float middle = entry->getBoundingBox().getMidY();
+        const float y = std::clamp(view * 0.5f - middle, std::min(0.f, view - inner), 0.f);
+        scrollView->setInnerContainerPosition(engine::Vec2(0.f, y));
+    }
 }
 
 void LanguagesLayer::onEntryTapped(FlagRadioBtn* entry) {

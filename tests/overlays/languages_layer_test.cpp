@@ -8,7 +8,11 @@
 #include "overlays/FlagRadioBtn.h"
 #include "overlays/LanguagesLayer.h"
 #include "overlays/SocialButton.h"
+#include "services/Language.h"
 #include "services/LocLabel.h"
+#include "services/Localized.h"
+#include "services/SettingsManager.h"
+#include "shell/DataUtils.h"
 #include "ui/IconButton.h"
 #include "ui/VerticalScrollBar.h"
 
@@ -132,6 +136,68 @@ TEST(LanguagesLayer, EveryNameStaysOnItsStripInEveryLanguage) {
             EXPECT_LT(name.getMaxX(), each->getContentSize().width) << each->getNameLabel()->getString();
             EXPECT_EQ(each->getNameLabel()->getMissingGlyphCount(), 0) << each->getNameLabel()->getString();
         }
+    }
+}
+
+TEST(LanguagesLayer, EveryEntryShowsItsOwnNameWithTheCurrentLanguagesWordForIt) {
+    OverlayHarness h;
+    LanguagesWindow window(h);
+    // A parent whose phone speaks Thai still finds "English", and the Thai word for it.
+    engine::ScrollView* list = window.layer->getScrollView();
+    for (Language current : {Game::English, Game::Thai, Game::Arabic, Game::Japanese}) {
+        SCOPED_TRACE(current);
+        const float middle = window.entry(current)->getBoundingBox().getMidY();
+        list->setInnerContainerPosition(engine::Vec2(0.f, list->getContentSize().height * 0.5f - middle));
+        h.frame();
+        h.tapNode(window.entry(current));
+        h.frame();
+        ASSERT_EQ(Game::SettingsManager::shared()->getLanguage(), current);
+        for (FlagRadioBtn* each : window.layer->getFlagButtons()) {
+            engine::Label* own = each->getOwnNameLabel();
+            Game::LocLabel* word = each->getNameLabel();
+            SCOPED_TRACE(word->getString());
+            std::string expected = Game::languageOwnName(each->getLanguage());
+            ASSERT_FALSE(expected.empty());
+            if (isUtf8StringContainsArabicSymbols(expected)) expected = getReversedUtf8String(expected);
+            EXPECT_EQ(own->getString(), expected);
+            EXPECT_EQ(own->getMissingGlyphCount(), 0);
+            EXPECT_EQ(word->getString(),
+                      vx::localized::shared()->getLocString(Game::languageDisplayNameKey(each->getLanguage()).c_str()));
+            // the entry of the current language needs no second word for itself
+            EXPECT_EQ(own->isVisible(), each->getLanguage() != current);
+            if (!own->isVisible()) continue;
+            const engine::Rect a = own->getBoundingBox(), b = word->getBoundingBox();
+            const engine::Rect mark = each->getRadioMark()->getBoundingBox();
+            EXPECT_GE(a.getMinY(), b.getMaxY() - 2.f) << "the two names overlap";
+            for (const engine::Rect& r : {a, b}) {
+                EXPECT_GT(r.getMinX(), mark.getMaxX());
+                EXPECT_LT(r.getMaxX(), each->getContentSize().width);
+                EXPECT_GE(r.getMinY(), 0.f);
+                EXPECT_LE(r.getMaxY(), each->getContentSize().height);
+            }
+        }
+    }
+    Game::SettingsManager::shared()->setLanguage(Game::English);
+}
+
+TEST(LanguagesLayer, OpensWithTheTickedEntryInView) {
+    for (Language current : {Game::English, Game::Russian, Game::Thai, Game::ChineseTraditional}) {
+        SCOPED_TRACE(current);
+        OverlayHarness h;
+        Game::SettingsManager::shared()->setLanguage(current);
+        LanguagesWindow window(h);
+        engine::ScrollView* list = window.layer->getScrollView();
+        FlagRadioBtn* entry = window.entry(current);
+        ASSERT_TRUE(entry->isChecked());
+        const engine::Rect box = entry->getBoundingBox();
+        const float bottom = list->getInnerContainerPosition().y + box.getMinY();
+        EXPECT_GE(bottom, 0.f) << "below the list's foot";
+        EXPECT_LE(bottom + box.size.height, list->getContentSize().height) << "above its top";
+        // the inner container stays within its range: no gap above the first entry or under the last
+        EXPECT_LE(list->getInnerContainerPosition().y, 0.f);
+        EXPECT_GE(list->getInnerContainerPosition().y,
+                  list->getContentSize().height - list->getInnerContainerSize().height - 0.01f);
+        Game::SettingsManager::shared()->setLanguage(Game::English);
     }
 }
 
