@@ -5,6 +5,7 @@
 #include "engine/EventListener.h"
 #include "engine/ScrollView.h"
 #include "engine/Sprite.h"
+#include "engine/Texture2D.h"
 #include "overlays/FlagRadioBtn.h"
 #include "overlays/LanguagesLayer.h"
 #include "overlays/SocialButton.h"
@@ -139,6 +140,28 @@ TEST(LanguagesLayer, EveryNameStaysOnItsStripInEveryLanguage) {
     }
 }
 
+// The rows a label's glyphs cover, in its parent's points.
+struct InkRows {
+    float low = 0.f, high = 0.f;
+};
+InkRows inkRows(engine::Label* label) {
+    InkRows rows;
+    engine::Texture2D* t = label->getTexture();
+    if (!t) return rows;
+    int top = -1, bottom = -1;
+    for (int y = 0; y < t->getPixelsHigh(); ++y)
+        for (int x = 0; x < t->getPixelsWide(); ++x)
+            if (t->alphaAt(x, y) > 100) {
+                if (top < 0) top = y;
+                bottom = y;
+            }
+    const engine::Rect box = label->getBoundingBox();
+    const float unit = box.size.height / float(t->getPixelsHigh());
+    rows.high = box.getMaxY() - float(top) * unit;
+    rows.low = box.getMaxY() - float(bottom + 1) * unit;
+    return rows;
+}
+
 TEST(LanguagesLayer, EveryEntryShowsItsOwnNameWithTheCurrentLanguagesWordForIt) {
     OverlayHarness h;
     LanguagesWindow window(h);
@@ -166,14 +189,17 @@ TEST(LanguagesLayer, EveryEntryShowsItsOwnNameWithTheCurrentLanguagesWordForIt) 
             // the entry of the current language needs no second word for itself
             EXPECT_EQ(own->isVisible(), each->getLanguage() != current);
             if (!own->isVisible()) continue;
-            const engine::Rect a = own->getBoundingBox(), b = word->getBoundingBox();
+            const InkRows a = inkRows(own), b = inkRows(word);
             const engine::Rect mark = each->getRadioMark()->getBoundingBox();
-            EXPECT_GE(a.getMinY(), b.getMaxY() - 2.f) << "the two names overlap";
-            for (const engine::Rect& r : {a, b}) {
-                EXPECT_GT(r.getMinX(), mark.getMaxX());
-                EXPECT_LT(r.getMaxX(), each->getContentSize().width);
-                EXPECT_GE(r.getMinY(), 0.f);
-                EXPECT_LE(r.getMaxY(), each->getContentSize().height);
+            EXPECT_GT(a.low, b.high) << "the two names overlap";
+            EXPECT_GT(b.high - b.low, 10.f) << "the word is too small to read";
+            for (const InkRows& r : {a, b}) {
+                EXPECT_GE(r.low, 0.f);
+                EXPECT_LE(r.high, each->getContentSize().height);
+            }
+            for (engine::Label* l : {own, static_cast<engine::Label*>(word)}) {
+                EXPECT_GT(l->getBoundingBox().getMinX(), mark.getMaxX());
+                EXPECT_LT(l->getBoundingBox().getMaxX(), each->getContentSize().width);
             }
         }
     }
