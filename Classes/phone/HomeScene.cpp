@@ -414,7 +414,8 @@ void HomeScene::addProgressBar() {
     const engine::Size win = engine::Director::getInstance()->getWinSize();
     const float g = ViewSettings::getGuiScale();
     bar->setAnchorPoint(engine::Vec2(0.5f, 1.f));
-    bar->setPosition(engine::Vec2(win.width * 0.5f, win.height - 10.f * g));
+    // Hung just under the top bar (its back-button corner sits 15 below it), clear of its dots.
+    bar->setPosition(engine::Vec2(win.width * 0.5f, ViewSettings::getExitPos().y + 15.f * g - 8.f * g));
     bar->setScale(g);
     addChild(bar, kProgressBarZ);
     progressBar = bar;

@@ -165,6 +165,7 @@ void RingerScene::buildMissedCall() {
     missedCallLabel->setTextColor(engine::Color4B::WHITE);
     missedCallLabel->setAlignment(engine::TextHAlignment::CENTER, engine::TextVAlignment::CENTER);
     missedCallLabel->setWidth(float(static_cast<unsigned>(g * kMissedWidth)));
+    missedCallLabel->setShrinkToFit(true);  // a long word is drawn smaller rather than cut
     missedCallLabel->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
     scheduleUpdate();
 }
