@@ -164,14 +164,6 @@ bool ringingOrChargerOnTop(bool orCharger) {
     return isRingingScreen(screen) || (orCharger && isChargerScreen(screen));
 }
 
-// A screen already pushed or popped in this frame: a second push then would leave the first
-// screen in the stack without ever having been shown, and it could not be left afterwards.
-bool screenChangePending() {
-    engine::Director* director = engine::Director::getInstance();
-    const std::vector<engine::Scene*>& stack = director->getSceneStack();
-    return !stack.empty() && stack.back() != director->getRunningScene();
-}
-
 int32_t launchCount() { return SettingsManager::shared()->getLaunchCount(); }
 
 skeleton::SkeletonNode* addSkeleton(engine::Node* parent, const std::string& name, const char* skin, float scale,
