@@ -37,10 +37,14 @@ void BaseLayer::onKeyboardReleased(engine::EventKeyboard::KeyCode keyCode, engin
     }
 }
 
-bool BaseLayer::beginLeave(bool forGood) {
+bool BaseLayer::canLeave() const {
     // A second leave in one frame or during the slide would take the screen beneath with it, or
     // leave a pushed screen in the stack that never showed.
-    if (!isActive() || gone || screenChangePending()) return false;
+    return isActive() && !gone && !screenChangePending();
+}
+
+bool BaseLayer::beginLeave(bool forGood) {
+    if (!canLeave()) return false;
     leaving = true;
     leavingForGood = forGood;
     // The rest of this frame's touches (another finger, the same event's later listeners) would
@@ -50,7 +54,7 @@ bool BaseLayer::beginLeave(bool forGood) {
 }
 
 bool BaseLayer::openScreen(const SceneMaker& make, SlideFrom from) {
-    if (!isActive() || gone || screenChangePending()) return false;
+    if (!canLeave()) return false;
     engine::Scene* scene = make ? make() : nullptr;
     if (!scene || !beginLeave(false)) return false;
     pushScreen(scene, from);
@@ -58,7 +62,7 @@ bool BaseLayer::openScreen(const SceneMaker& make, SlideFrom from) {
 }
 
 bool BaseLayer::replaceScreen(const SceneMaker& make, SlideFrom from) {
-    if (!isActive() || gone || screenChangePending()) return false;
+    if (!canLeave()) return false;
     engine::Scene* scene = make ? make() : nullptr;
     if (!scene || !beginLeave(true)) return false;
     engine::Director::getInstance()->replaceScene(engine::SlideInTransition::create(kScreenSlideSeconds, scene, from));

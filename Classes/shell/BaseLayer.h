@@ -78,6 +78,7 @@ protected:
 
 private:
     friend class LoopingSound;
+    bool canLeave() const;
     bool beginLeave(bool forGood);
     bool acceptsSounds() const { return !covered && !(leaving && leavingForGood); }
     void stopLoops(bool toResume);
