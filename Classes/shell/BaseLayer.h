@@ -47,7 +47,6 @@ public:
     using SceneMaker = std::function<engine::Scene*()>;
     bool openScreen(const SceneMaker& make, SlideFrom from);
     bool replaceScreen(const SceneMaker& make, SlideFrom from);
-    bool popThisScreen(SlideFrom from, CloseSounds sounds);
 
     // From an accepted leave until the screen enters again; a popped or replaced one stays so.
     bool isLeaving() const { return leaving; }
@@ -56,8 +55,7 @@ public:
     // Taps, timers and the back key act only then.
     bool isActive() const { return !leaving && !covered; }
     bool isBusy() const { return !isActive(); }
-    // The screen has entered at least once; another screen has covered it at least once.
-    bool hasBeenShown() const { return shown; }
+    // Another screen has covered this one at least once.
     bool hasBeenCovered() const { return coveredOnce; }
 
     void onEnter() override;
@@ -68,10 +66,11 @@ public:
 protected:
     // The first entry.
     virtual void onShown() {}
-    // Another screen starts to slide over this one; its loops stop right after this (and those
-    // playing then come back when it is uncovered), its touches are let go.
+    // Another screen starts to slide over this one. Its held touches have been cancelled before
+    // this; its loops stop right after it, and those playing or asked for then come back when it
+    // is uncovered.
     virtual void onCovered() {}
-    // Back on top after a cover; the loops stopped by the cover have started again before this.
+    // Back on top after a cover; the loops the cover stopped start again right after this.
     virtual void onUncovered() {}
     // The screen's own pop or replace starts to slide it away; its loops stop right after this.
     virtual void onLeft() {}
@@ -80,6 +79,7 @@ private:
     friend class LoopingSound;
     bool canLeave() const;
     bool beginLeave(bool forGood);
+    bool popThisScreen(SlideFrom from, CloseSounds sounds);
     bool acceptsSounds() const { return !covered && !(leaving && leavingForGood); }
     void stopLoops(bool toResume);
 
