@@ -3,6 +3,7 @@
 // until the child hangs up, goes back, or 30 seconds have passed.
 #include "shell/BaseLayer.h"
 #include "shell/LoopingSound.h"
+#include "ui/HeldTouch.h"
 
 namespace engine {
 class Scene;
@@ -44,6 +45,7 @@ private:
     skeleton::SkeletonNode* frameSkeleton = nullptr;
     skeleton::SkeletonNode* characterSkeleton = nullptr;
     CallerTouchType pressedArea = CallerTouchNone;
+    HeldTouch heldTouch;
 
     IconButton* backButton = nullptr;
     // Once the greeting has ended.

@@ -4,6 +4,7 @@
 // press also leaves a little charging credit, so quick taps charge it too.
 #include "shell/BaseLayer.h"
 #include "shell/LoopingSound.h"
+#include "ui/HeldTouch.h"
 
 namespace engine {
 class Event;
@@ -55,6 +56,7 @@ private:
     skeleton::SkeletonNode* battery = nullptr;
     skeleton::SkeletonNode* indicator = nullptr;
     bool pressing = false;
+    HeldTouch heldTouch;
     float chargeProgress = 0.f;
     float chargeCredit = 0.f;
     LoopingSound chargingSound{this};

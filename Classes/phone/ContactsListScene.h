@@ -3,6 +3,7 @@
 // scroll view; tapping one (without scrolling) calls it.
 #include "shell/BaseLayer.h"
 #include "shell/LoopingSound.h"
+#include "ui/HeldTouch.h"
 
 namespace engine {
 class ScrollView;
@@ -51,6 +52,7 @@ private:
     engine::ScrollView* scrollView = nullptr;
     float scrollStartY = 0.f;
     int touchedContact = -1;
+    HeldTouch heldTouch;
     LoopingSound listSound{this};
 
     VerticalScrollBar* scrollBar = nullptr;

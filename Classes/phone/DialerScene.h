@@ -7,6 +7,7 @@
 #include "engine/Ref.h"
 #include "shell/BaseLayer.h"
 #include "shell/LoopingSound.h"
+#include "ui/HeldTouch.h"
 
 namespace engine {
 class Label;
@@ -75,6 +76,7 @@ private:
     engine::Label* numberLabel = nullptr;
     engine::RefPtr<SwipeRecogniser> swipeRecogniser;
     DialerTouchType pressedKey = DialerTouchNone;
+    HeldTouch heldTouch;
     bool tapToggle = true;
     LoopingSound screenSound{this};
 

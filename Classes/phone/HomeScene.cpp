@@ -105,12 +105,17 @@ bool HomeScene::init(bool firstEntry) {
 
     auto* listener = engine::EventListenerTouchOneByOne::create();
     listener->onTouchBegan = [this](engine::Touch* touch, engine::Event*) {
+        if (!heldTouch.isFree()) return false;
         touchedType = getTouchResult(touch);
-        return touchedType != HomeTouchType::None;
+        return touchedType != HomeTouchType::None && heldTouch.take(touch);
     };
     listener->onTouchEnded = [this](engine::Touch* touch, engine::Event*) {
+        if (!heldTouch.release(touch)) return;
         if (getTouchResult(touch) == touchedType) openView(touchedType);
         touchedType = HomeTouchType::None;
+    };
+    listener->onTouchCancelled = [this](engine::Touch* touch, engine::Event*) {
+        if (heldTouch.release(touch)) touchedType = HomeTouchType::None;
     };
     getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
 

@@ -11,6 +11,7 @@
 #include "services/DownloadManager.h"
 #include "shell/BaseLayer.h"
 #include "shell/LoopingSound.h"
+#include "ui/HeldTouch.h"
 
 namespace engine {
 class Node;
@@ -79,6 +80,7 @@ private:
     engine::Node* progressBar = nullptr;
     skeleton::SkeletonNode* homeSkeleton = nullptr;
     HomeTouchType touchedType = HomeTouchType::None;
+    HeldTouch heldTouch;
     // Built by the splash.
     bool launchEntry = true;
     LoopingSound homeLoop{this};

@@ -7,6 +7,7 @@
 
 #include "shell/BaseLayer.h"
 #include "shell/LoopingSound.h"
+#include "ui/HeldTouch.h"
 
 namespace engine {
 class Label;
@@ -68,6 +69,7 @@ private:
     LocLabel* missedCallLabel = nullptr;
     skeleton::SkeletonNode* callingSkeleton = nullptr;
     RingerTouchType pressedButton = RingerTouchNone;
+    HeldTouch heldTouch;
     LoopingSound ringSound{this};
 
     engine::Label* numberLabel = nullptr;

@@ -6,6 +6,7 @@
 
 #include "shell/BaseLayer.h"
 #include "shell/LoopingSound.h"
+#include "ui/HeldTouch.h"
 #include "shell/GameTables.h"
 
 namespace engine {
@@ -50,6 +51,7 @@ private:
 
     skeleton::SkeletonNode* screenSkeleton = nullptr;
     int touchIndex = -1;
+    HeldTouch heldTouch;
     LoopingSound backgroundSound{this};
 };
 
