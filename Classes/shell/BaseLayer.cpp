@@ -47,8 +47,10 @@ bool BaseLayer::beginLeave(bool forGood) {
     if (!canLeave()) return false;
     leaving = true;
     leavingForGood = forGood;
-    // The rest of this frame's touches (another finger, the same event's later listeners) would
-    // start a second change.
+    // Fingers still held on the screen are let go now: their ends would never reach it. The rest
+    // of this frame's touches (another finger, the same event's later listeners) would start a
+    // second change.
+    getEventDispatcher()->cancelTouchesForTarget(this, true);
     getEventDispatcher()->pauseEventListenersForTarget(this, true);
     return true;
 }

@@ -42,8 +42,8 @@ public:
 
     // The screen's way out, each taken at most once until the screen enters again: false (and
     // nothing built or done) while it is leaving, covered, or another scene change waits for the
-    // next frame. From an accepted one on, the screen's touch listeners hear nothing until it
-    // enters again.
+    // next frame. An accepted one lets go of the fingers held on the screen, whose listeners then
+    // hear nothing until it enters again.
     using SceneMaker = std::function<engine::Scene*()>;
     bool openScreen(const SceneMaker& make, SlideFrom from);
     bool replaceScreen(const SceneMaker& make, SlideFrom from);
