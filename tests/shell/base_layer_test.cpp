@@ -169,6 +169,20 @@ TEST_F(BaseLayerTest, ACoverStopsTheLoopAndLetsTheTouchGoAndTheReturnBringsTheLo
     EXPECT_EQ(probe->hooks, (std::vector<std::string>{"shown", "touch cancelled", "covered", "uncovered"}));
 }
 
+// A screen that opens another while a finger is held on it (a timer, another listener) lets the
+// finger go at once: its listeners, paused for the leave, would never hear its end.
+TEST_F(BaseLayerTest, ALeaveLetsGoOfAHeldFingerAndTheScreenHearsTheNextOneOnItsReturn) {
+    openProbe();
+    h.touchDown(400, 800);
+    ASSERT_TRUE(probe->openScreen(plainScene, Game::SlideFrom::Left));
+    EXPECT_EQ(probe->hooks, (std::vector<std::string>{"shown", "touch cancelled"}));
+    h.touchUp(400, 800);
+    h.step(1.f);
+    uncover();
+    h.tap(400, 800);
+    EXPECT_EQ(probe->hooks.back(), "touch ended");
+}
+
 TEST_F(BaseLayerTest, AClosedScreenIsNeitherCoveredNorUncovered) {
     openProbe();
     probe->close();
