@@ -45,10 +45,10 @@ inline engine::Rect getSlotBoundingBox(skeleton::SkeletonNode* skeletonNode, con
     return rect;
 }
 
-// Screen layers sit moved down by the origin offset, so a world touch at y is at y + offset in
-// the layer, whose direct children the skeleton nodes are.
+// Screen layers sit where the view rule places the canvas, so a world touch is moved by that
+// offset into the layer, whose direct children the skeleton nodes are.
 inline engine::Point touchToScreenLayer(const engine::Point& worldPoint) {
-    return engine::Point(worldPoint.x, worldPoint.y + Game::ViewSettings::getOriginY());
+    return Game::ViewSettings::toScreenLayer(worldPoint);
 }
 
 // True at the first listed slot whose rectangle contains the touch (world coordinates).

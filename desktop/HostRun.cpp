@@ -31,6 +31,7 @@
 #include "services/IdleActionDispatcher.h"
 #include "services/Localized.h"
 #include "services/SettingsManager.h"
+#include "shell/ViewSettings.h"
 #include "services/SoundManager.h"
 #include "services/TextureManager.h"
 #include "shell/BuildSettings.h"
@@ -391,10 +392,22 @@ bool HostRun::boneCentre(const std::string& skeletonName, const std::string& bon
     return partCentre(skeletonName, bone, true, out, why);
 }
 
-void HostRun::commandStarted(const ScriptCommand& command) {
-    if (eventLog_)
-        eventLog_->write("script", "{\"line\":" + std::to_string(command.line) +
-                                       ",\"command\":" + engine::Trace::quote(command.text) + "}");
+engine::Vec2 HostRun::canvasToWindow(const engine::Vec2& canvasPoint) {
+    return Game::ViewSettings::canvasToWindow(canvasPoint);
+}
+
+engine::Size HostRun::windowSize() { return engine::Size(float(options_.width), float(options_.height)); }
+
+void HostRun::commandStarted(const ScriptCommand& command, const engine::Vec2* point) {
+    if (!eventLog_) return;
+    std::string at;
+    if (point) {
+        char text[64];
+        std::snprintf(text, sizeof text, ",\"x\":%.1f,\"y\":%.1f", double(point->x), double(point->y));
+        at = text;
+    }
+    eventLog_->write("script", "{\"line\":" + std::to_string(command.line) +
+                                   ",\"command\":" + engine::Trace::quote(command.text) + at + "}");
 }
 
 }  // namespace host

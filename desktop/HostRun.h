@@ -52,7 +52,9 @@ public:
                     std::string& why) override;
     bool boneCentre(const std::string& skeleton, const std::string& bone, engine::Vec2& out,
                     std::string& why) override;
-    void commandStarted(const ScriptCommand& command) override;
+    engine::Vec2 canvasToWindow(const engine::Vec2& canvasPoint) override;
+    engine::Size windowSize() override;
+    void commandStarted(const ScriptCommand& command, const engine::Vec2* point) override;
 
 private:
     int fail(const std::string& message);

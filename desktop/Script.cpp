@@ -19,6 +19,7 @@ struct Grammar {
     Kind kind;
     const char* args;
     const char* usage;
+    bool onCanvas = false;
 };
 
 const std::map<std::string, Grammar>& grammar() {
@@ -30,6 +31,9 @@ const std::map<std::string, Grammar>& grammar() {
         {"move", {Kind::Move, "nn", "move X Y"}},
         {"up", {Kind::Up, "nn", "up X Y"}},
         {"hold", {Kind::Hold, "nns", "hold X Y SECONDS"}},
+        // The same at a point of the game's design canvas, wherever the window's shape puts it.
+        {"tap-canvas", {Kind::Tap, "nn", "tap-canvas X Y", true}},
+        {"hold-canvas", {Kind::Hold, "nns", "hold-canvas X Y SECONDS", true}},
         {"tap-slot", {Kind::TapSlot, "ww", "tap-slot SKELETON SLOT"}},
         {"tap-bone", {Kind::TapBone, "ww", "tap-bone SKELETON BONE"}},
         {"back", {Kind::Back, "", "back"}},
@@ -108,6 +112,7 @@ bool parseScript(const std::string& text, const std::string& fileName, Script& o
         for (std::string w; words >> w;) args.push_back(w);
         ScriptCommand c;
         c.kind = g->second.kind;
+        c.onCanvas = g->second.onCanvas;
         c.line = lineNo;
         c.text = line;
         const std::string problem = readArguments(g->second, args, trim(line.substr(name.size())), c);

@@ -64,9 +64,14 @@ void ScriptRunner::beforeFrame(double now) {
     }
     while (!failed_ && next_ < script_.commands.size()) {
         const ScriptCommand& c = script_.commands[next_++];
-        target_.commandStarted(c);
+        if (!pressesAPoint(c)) target_.commandStarted(c, nullptr);
         if (!run(c, now)) return;
     }
+}
+
+bool ScriptRunner::pressesAPoint(const ScriptCommand& c) {
+    using Kind = ScriptCommand::Kind;
+    return c.kind == Kind::Tap || c.kind == Kind::Hold || c.kind == Kind::TapSlot || c.kind == Kind::TapBone;
 }
 
 bool ScriptRunner::run(const ScriptCommand& c, double now) {
@@ -97,14 +102,25 @@ bool ScriptRunner::run(const ScriptCommand& c, double now) {
         case Kind::Hold:
         case Kind::TapSlot:
         case Kind::TapBone: {
-            engine::Vec2 point = at;
+            engine::Vec2 point = c.onCanvas ? target_.canvasToWindow(at) : at;
             std::string why;
             if (c.kind == Kind::TapSlot && !target_.slotCentre(c.name, c.part, point, why)) {
+                target_.commandStarted(c, nullptr);
                 fail(c, why);
                 return false;
             }
             if (c.kind == Kind::TapBone && !target_.boneCentre(c.name, c.part, point, why)) {
+                target_.commandStarted(c, nullptr);
                 fail(c, why);
+                return false;
+            }
+            target_.commandStarted(c, &point);
+            const engine::Size window = target_.windowSize();
+            if ((c.kind == Kind::TapSlot || c.kind == Kind::TapBone) &&
+                !(point.x >= 0.f && point.y >= 0.f && point.x < window.width && point.y < window.height)) {
+                char where[64];
+                std::snprintf(where, sizeof where, "%.0f, %.0f", double(point.x), double(point.y));
+                fail(c, c.part + " is off the window at " + where);
                 return false;
             }
             target_.touchBegan(point);

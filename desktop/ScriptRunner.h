@@ -28,8 +28,12 @@ public:
                             std::string& why) = 0;
     virtual bool boneCentre(const std::string& skeleton, const std::string& bone, engine::Vec2& out,
                             std::string& why) = 0;
-    // Called before each command runs (the event log).
-    virtual void commandStarted(const ScriptCommand&) {}
+    // A point of the game's design canvas in window points, as the screens place the canvas.
+    virtual engine::Vec2 canvasToWindow(const engine::Vec2& canvasPoint) = 0;
+    // The window's size in points: a part of the game found outside it is no place a finger can reach.
+    virtual engine::Size windowSize() = 0;
+    // Called as each command runs (the event log); `point` is where a tap or hold presses, else null.
+    virtual void commandStarted(const ScriptCommand&, const engine::Vec2* /*point*/) {}
 };
 
 class ScriptRunner {
@@ -59,6 +63,7 @@ public:
 private:
     // False when the runner must wait for later frames.
     bool run(const ScriptCommand& c, double now);
+    static bool pressesAPoint(const ScriptCommand& c);
     void fail(const ScriptCommand& c, const std::string& what);
     void awaitLogLine(const std::string& text);
 

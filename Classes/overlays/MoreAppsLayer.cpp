@@ -1,5 +1,7 @@
 #include "overlays/MoreAppsLayer.h"
 
+#include <algorithm>
+
 #include "engine/Director.h"
 #include "engine/EventDispatcher.h"
 #include "engine/EventListener.h"
@@ -61,7 +63,11 @@ bool MoreAppsLayer::init(bool exitModeOn) {
     IconButton* closeButton = IconButton::create(IconButtonType::Close, [this](IconButton*, bool) { close(); });
     closeButton->setScale(g * 1.2f);
     closeButton->setAnchorPoint(engine::Vec2(1.f, 1.f));
-    closeButton->setPosition(window.width - 50.f * g, window.height - 120.f * g);
+    // At the backdrop's top-right corner, which is the window's own unless the window is wider or
+    // taller than the canvas.
+    const float right = window.width * 0.5f + 400.f * g;
+    const float top = std::min(window.height, window.height * 0.5f + 800.f * g);
+    closeButton->setPosition(right - 50.f * g, top - 120.f * g);
     addChild(closeButton, 1);
 
     if (!offsetsKnown) {

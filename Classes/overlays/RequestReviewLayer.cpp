@@ -1,5 +1,7 @@
 #include "overlays/RequestReviewLayer.h"
 
+#include <algorithm>
+
 #include "engine/Director.h"
 #include "engine/EventDispatcher.h"
 #include "engine/EventListener.h"
@@ -77,7 +79,7 @@ bool RequestReviewLayer::init(bool exitModeOn) {
     // The window itself stays on the window: moved up by the origin offset, as once laid out, its
     // top (the close button) left a cut screen and the home screen showed below it. Only the
     // background follows the canvas, as the home screen's own does.
-    addScreenBackground(this, kBackgroundSkin)->setPositionY(-ViewSettings::getOriginY());
+    addScreenBackground(this, kBackgroundSkin)->setPosition(ViewSettings::getOriginX(), -ViewSettings::getOriginY());
 
     engine::Node* container = engine::Node::create();
     container->setScale(g);
@@ -98,7 +100,11 @@ bool RequestReviewLayer::init(bool exitModeOn) {
     });
     closeButton->setScale(g * 1.2f);
     closeButton->setAnchorPoint(engine::Vec2(1.f, 1.f));
-    closeButton->setPosition(window.width - 50.f * g, window.height - 150.f * g);
+    // At the canvas's top-right corner, which is the window's own unless the window is wider or
+    // taller than the canvas.
+    const float right = window.width * 0.5f + 400.f * g;
+    const float top = std::min(window.height, window.height * 0.5f + 800.f * g);
+    closeButton->setPosition(right - 50.f * g, top - 150.f * g);
     addChild(closeButton, 1);
 
     SocialButton* rate = SocialButton::create(SocialButtonType::Rate, false);

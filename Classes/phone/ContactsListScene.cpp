@@ -63,7 +63,7 @@ ContactsListScene* ContactsListScene::create() {
 
 bool ContactsListScene::init() {
     if (!BaseLayer::init()) return false;
-    const engine::Size window = engine::Director::getInstance()->getWinSize();
+    const engine::Size window = ViewSettings::getScreenSize();
     const float g = ViewSettings::getGuiScale();
     const float originY = ViewSettings::getOriginY();
     placeScreenLayer(this);

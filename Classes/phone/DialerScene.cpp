@@ -90,7 +90,7 @@ int DialerScene::styleOf(int theme) {
 
 bool DialerScene::init(int theme, const std::string& dialled) {
     if (!BaseLayer::init()) return false;
-    const engine::Size window = engine::Director::getInstance()->getWinSize();
+    const engine::Size window = ViewSettings::getScreenSize();
     const float g = ViewSettings::getGuiScale();
     if (theme < 0 || theme >= kThemes) {
         engine::log("DialerScene: no theme %d, showing the first", theme);

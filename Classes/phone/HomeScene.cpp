@@ -73,7 +73,7 @@ HomeScene::~HomeScene() { stopWatchingDownloads(this); }
 bool HomeScene::init(bool firstEntry) {
     if (!BaseLayer::init()) return false;
     launchEntry = firstEntry;
-    const engine::Size win = engine::Director::getInstance()->getWinSize();
+    const engine::Size win = ViewSettings::getScreenSize();
     const float g = ViewSettings::getGuiScale();
 
     dropUnusedSkeletons();
@@ -193,7 +193,7 @@ void HomeScene::addProgressBar() {
     if (progressBar) return;
     engine::Node* bar = makeProgressBar();
     if (!bar) return;
-    const engine::Size win = engine::Director::getInstance()->getWinSize();
+    const engine::Size win = ViewSettings::getScreenSize();
     const float g = ViewSettings::getGuiScale();
     bar->setAnchorPoint(engine::Vec2(0.5f, 1.f));
     // Hung just under the top bar (its back-button corner sits 15 below it), clear of its dots.

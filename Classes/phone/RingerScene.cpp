@@ -157,7 +157,7 @@ void RingerScene::setCharacterSkin() {
 
 void RingerScene::buildMissedCall() {
     const float g = ViewSettings::getGuiScale();
-    const engine::Size window = engine::Director::getInstance()->getWinSize();
+    const engine::Size window = ViewSettings::getScreenSize();
     missedCallLabel = LocLabel::createWithSystemFont(
         kMissedCallKey, TextureManager::shared()->getSystemFontName(MainFont), g * kMissedFontSize);
     addChild(missedCallLabel, kLabelZ);
@@ -172,7 +172,7 @@ void RingerScene::buildMissedCall() {
 
 void RingerScene::buildNumber() {
     const float g = ViewSettings::getGuiScale();
-    const engine::Size window = engine::Director::getInstance()->getWinSize();
+    const engine::Size window = ViewSettings::getScreenSize();
     numberLabel = engine::Label::createWithSystemFont(number, TextureManager::shared()->getSystemFontName(MainFont),
                                                       kNumberFontSize);
     addChild(numberLabel, 0);

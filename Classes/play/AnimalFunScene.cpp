@@ -76,7 +76,7 @@ bool AnimalFunScene::init(AnimalType type) {
     skeletonName = getAnimalSpineName(animal);
     placeScreenLayer(this);
     const float g = ViewSettings::getGuiScale();
-    const engine::Size window = engine::Director::getInstance()->getWinSize();
+    const engine::Size window = ViewSettings::getScreenSize();
 
     addScreenBackground(this, "boy_" + skeletonName + "_bg");
     addScreenHeader(this);
@@ -120,8 +120,7 @@ void AnimalFunScene::shuffleTaps() {
 }
 
 bool AnimalFunScene::checkTapBounds(const engine::Point& point) const {
-    return animalSkeleton->getBoundingBox().containsPoint(
-        engine::Point(point.x, point.y + ViewSettings::getOriginY()));
+    return animalSkeleton->getBoundingBox().containsPoint(ViewSettings::toScreenLayer(point));
 }
 
 SwipeResult AnimalFunScene::classifySwipe(const engine::Point& start, const engine::Point& end, float g) {

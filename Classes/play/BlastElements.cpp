@@ -68,7 +68,7 @@ bool BaseElement::init() {
     addChild(skeleton);
     skeleton->setTimeScale(randomFraction() + kMinTimeScale);
 
-    const float width = engine::Director::getInstance()->getWinSize().width;
+    const float width = ViewSettings::getScreenSize().width;
     const long span = static_cast<long>(width - 2.f * kSideMargin * g);
     const long offset = span > 0 ? lrand48() % span : 0;
     skeleton->setPosition(static_cast<float>(offset) + kSideMargin * g, -kStartBelow * g);
@@ -105,7 +105,7 @@ bool BaseElement::getTouched(engine::Touch* touch) const { return touch && isTou
 
 bool BaseElement::isTouched(const engine::Point& windowPoint) const {
     if (popped || !skeleton) return false;
-    engine::Point at(windowPoint.x, windowPoint.y + ViewSettings::getOriginY());
+    engine::Point at = ViewSettings::toScreenLayer(windowPoint);
     // A rising element moves itself; its skeleton stays put inside it.
     if (!animatedFlight) at.y -= getPositionY();
     return skeleton->getBoundingBox().containsPoint(at);

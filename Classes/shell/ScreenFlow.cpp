@@ -59,7 +59,7 @@ engine::Node* screenOnTop() {
 }
 
 void placeScreenLayer(engine::Node* screen) {
-    screen->setPositionY(-ViewSettings::getOriginY());
+    screen->setPosition(ViewSettings::getOriginX(), -ViewSettings::getOriginY());
 }
 
 skeleton::SkeletonNode* addScreenBackground(engine::Node* screen, const std::string& skin) {

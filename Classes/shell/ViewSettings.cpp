@@ -1,9 +1,20 @@
 #include "shell/ViewSettings.h"
 
+#include <algorithm>
+
 #include "engine/Director.h"
 #include "ui/Header.h"
 
 namespace Game {
+
+namespace {
+// The middle of the canvas that holds every control and character with the header above it: what a
+// 9:16 window shows when scaled to its width. Windows from 9:16 to 1:2 and taller keep the width
+// rule; squarer ones are scaled down to show this band.
+constexpr float kNeededHeight = 1422.f;
+
+engine::Size window() { return engine::Director::getInstance()->getWinSize(); }
+}  // namespace
 
 const engine::Size ViewSettings::designResolution(800.f, 1600.f);
 float ViewSettings::headerHeight = 0.f;
@@ -13,14 +24,40 @@ engine::Size ViewSettings::getDesignResolution() {
     return designResolution;
 }
 
+float ViewSettings::getNeededHeight() {
+    return kNeededHeight;
+}
+
 float ViewSettings::getGuiScale() {
-    return engine::Director::getInstance()->getWinSize().width / designResolution.width;
+    const engine::Size w = window();
+    return std::min(w.width / designResolution.width, w.height / kNeededHeight);
 }
 
 float ViewSettings::getOriginY() {
-    const float windowHeight = engine::Director::getInstance()->getWinSize().height;
-    const float overflow = (designResolution.height * getGuiScale() - windowHeight) * 0.5f;
-    return overflow > 0.f ? overflow : 0.f;
+    return (designResolution.height * getGuiScale() - window().height) * 0.5f;
+}
+
+float ViewSettings::getOriginX() {
+    const float spare = (window().width - designResolution.width * getGuiScale()) * 0.5f;
+    return spare > 0.f ? spare : 0.f;
+}
+
+engine::Size ViewSettings::getScreenSize() {
+    return engine::Size(designResolution.width * getGuiScale(), window().height);
+}
+
+engine::Rect ViewSettings::getBleedRect() {
+    const engine::Size w = window();
+    return engine::Rect(-getOriginX(), getOriginY(), w.width, w.height);
+}
+
+engine::Point ViewSettings::toScreenLayer(const engine::Point& windowPoint) {
+    return engine::Point(windowPoint.x - getOriginX(), windowPoint.y + getOriginY());
+}
+
+engine::Point ViewSettings::canvasToWindow(const engine::Point& canvasPoint) {
+    const float g = getGuiScale();
+    return engine::Point(canvasPoint.x * g + getOriginX(), canvasPoint.y * g - getOriginY());
 }
 
 engine::Point ViewSettings::getExitPos() {
@@ -32,9 +69,9 @@ engine::Point ViewSettings::getExitPos() {
         }
         headerMeasured = true;
     }
-    const engine::Size window = engine::Director::getInstance()->getWinSize();
+    const engine::Size screen = getScreenSize();
     const float g = getGuiScale();
-    return engine::Point(window.width - 30.f * g, window.height + getOriginY() - headerHeight - 15.f * g);
+    return engine::Point(screen.width - 30.f * g, screen.height + getOriginY() - headerHeight - 15.f * g);
 }
 
 void ViewSettings::forgetHeaderHeight() {

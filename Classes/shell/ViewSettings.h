@@ -1,6 +1,9 @@
 #pragma once
-// Window metrics shared by all layout code: every screen is laid out on one
-// portrait design canvas of 800 x 1600 scaled to the window's width.
+// Window metrics shared by all layout code: every screen is laid out on one portrait design canvas of
+// 800 x 1600. The one rule that fits the canvas to a window of any shape lives here: the canvas is
+// scaled to the window's width unless that would cut more than its needed middle band (a tablet, a
+// sideways window), in which case it is scaled to show that band; its middle is always the window's. Screens are layers placed at (getOriginX(), -getOriginY()) and lay out on getScreenSize();
+// backgrounds and the header bleed past the canvas to the window's edges (getBleedRect()).
 #include "engine/Types.h"
 
 namespace Game {
@@ -9,12 +12,25 @@ class ViewSettings {
 public:
     // Always (800, 1600).
     static engine::Size getDesignResolution();
-    // Window width / 800.
+    // Design height, centred on the canvas, that every window shows whole below the header.
+    static float getNeededHeight();
+    // The canvas's scale: window width / 800, or less where the needed band would not fit.
     static float getGuiScale();
-    // Half of what the scaled canvas overflows the window by; 0 when it does not overflow.
+    // How far the screens sit moved down so that the canvas's middle is the window's: half of what
+    // the scaled canvas overflows the window by, negative (moved up) on a window taller than it.
     static float getOriginY();
+    // Free space left of the canvas when it is narrower than the window; 0 otherwise.
+    static float getOriginX();
+    // The window as a screen layer lays out on it: the canvas's width, the window's height.
+    static engine::Size getScreenSize();
+    // The whole window in a screen layer's coordinates (reaching past the canvas at the sides).
+    static engine::Rect getBleedRect();
     // Top-right corner of a screen's back button, just below the header.
     static engine::Point getExitPos();
+    // A point of the window (a touch) in a screen layer's coordinates, and a point of the design
+    // canvas in the window's.
+    static engine::Point toScreenLayer(const engine::Point& windowPoint);
+    static engine::Point canvasToWindow(const engine::Point& canvasPoint);
 
     // Height of the screen header in window points; measured on the first getExitPos() and then
     // kept for the life of the process, even if the window changes.

@@ -1,5 +1,6 @@
 #include "ui/Header.h"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/Director.h"
@@ -19,10 +20,14 @@ Header* Header::create() {
 
 bool Header::init() {
     initWithFile(kImagePrefix + kSkin + kImageExtension);
-    const engine::Size window = engine::Director::getInstance()->getWinSize();
-    setScale(ViewSettings::getGuiScale());
+    // Scaled with the canvas, and stretched across the whole window where it is wider.
+    const engine::Rect window = ViewSettings::getBleedRect();
+    const float g = ViewSettings::getGuiScale();
+    const float width = getContentSize().width;
+    setScale(g);
+    if (width > 0.f) setScaleX(std::max(g, window.size.width / width));
     setAnchorPoint(engine::Vec2(0.5f, 1.f));
-    setPosition(window.width * 0.5f, window.height + ViewSettings::getOriginY());
+    setPosition(window.getMidX(), window.getMaxY());
     return true;
 }
 

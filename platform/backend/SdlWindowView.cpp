@@ -54,6 +54,9 @@ bool SdlWindowView::init(const std::string& title, const Size& points, bool vsyn
     if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0)
         shrink = std::min({1.f, float(usable.w) * 0.95f / points.width, float(usable.h) * 0.95f / points.height});
     const int w = std::max(1, int(points.width * shrink)), h = std::max(1, int(points.height * shrink));
+    if (shrink < 1.f)
+        log("SdlWindowView: %gx%g is larger than the screen (%dx%d usable); the window is shrunk to %dx%d",
+            double(points.width), double(points.height), usable.w, usable.h, w, h);
     window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
                                SDL_WINDOW_ALLOW_HIGHDPI);
     if (!window_) {

@@ -43,12 +43,21 @@ public:
         return true;
     }
 
+    engine::Size windowSize() override { return window; }
+    // A canvas at half scale, moved 10 right and 20 down.
+    engine::Vec2 canvasToWindow(const engine::Vec2& p) override { return engine::Vec2(p.x * 0.5f + 10, p.y * 0.5f - 20); }
+    void commandStarted(const host::ScriptCommand& c, const engine::Vec2* p) override {
+        started.push_back(c.text + (p ? " at " + std::to_string(int(p->x)) + "," + std::to_string(int(p->y)) : ""));
+    }
+
     void note(const char* what, const engine::Vec2& p) {
         events.push_back(std::to_string(frame) + " " + what + " " + std::to_string(int(p.x)) + "," +
                          std::to_string(int(p.y)));
     }
 
     int frame = 0;
+    engine::Size window{450.f, 900.f};
+    std::vector<std::string> started;
     std::string screen = "Game::HomeScene";
     std::vector<std::string> events;
 };
@@ -89,6 +98,50 @@ TEST(ScriptRunner, SkeletonTapsUseTheCentreOfTheSlotOrBone) {
     EXPECT_FALSE(runner.failed()) << runner.error();
     const std::vector<std::string> expected = {"0 down 30,40", "1 up 30,40", "1 down 5,6", "2 up 5,6"};
     EXPECT_EQ(game.events, expected);
+    // The event log hears where each tap pressed.
+    const std::vector<std::string> started = {"tap-slot home_screen sms_icon at 30,40",
+                                              "tap-bone home_screen root at 5,6"};
+    EXPECT_EQ(game.started, started);
+}
+
+TEST(ScriptRunner, CanvasTapsPressWhereTheCanvasLies) {
+    FakeGame game;
+    ScriptRunner runner(parse("tap-canvas 100 200\nhold-canvas 40 60 0.5\n"), game);
+    play(runner, game);
+    EXPECT_FALSE(runner.failed()) << runner.error();
+    const std::vector<std::string> expected = {"0 down 60,80", "1 up 60,80", "1 down 30,10", "31 up 30,10"};
+    EXPECT_EQ(game.events, expected);
+}
+
+TEST(ScriptRunner, APartOffTheWindowFailsUntapped) {
+    struct Case {
+        const char* script;
+        engine::Size window;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"tap-slot home_screen sms_icon\n", {30.f, 900.f},
+         "flow.txt:1: tap-slot home_screen sms_icon: sms_icon is off the window at 30, 40"},
+        {"tap-slot home_screen sms_icon\n", {450.f, 40.f},
+         "flow.txt:1: tap-slot home_screen sms_icon: sms_icon is off the window at 30, 40"},
+        {"tap-bone home_screen root\n", {5.f, 900.f},
+         "flow.txt:1: tap-bone home_screen root: root is off the window at 5, 6"},
+    };
+    for (const Case& c : cases) {
+        FakeGame game;
+        game.window = c.window;
+        ScriptRunner runner(parse(c.script), game);
+        play(runner, game);
+        EXPECT_TRUE(runner.failed()) << c.script;
+        EXPECT_EQ(runner.error(), c.error);
+        EXPECT_TRUE(game.events.empty()) << "nothing pressed";
+    }
+    // A plain tap presses wherever it is told, as a finger off the glass would do nothing.
+    FakeGame game;
+    game.window = engine::Size(10.f, 10.f);
+    ScriptRunner runner(parse("tap 30 40\n"), game);
+    play(runner, game);
+    EXPECT_FALSE(runner.failed()) << runner.error();
 }
 
 TEST(ScriptRunner, FailuresStopTheRunAndNameTheLine) {

@@ -121,9 +121,44 @@ DECO_SPOTS = [(110, 1330, 130), (690, 1250, 110), (90, 420, 120), (720, 380, 120
               (160, 980, 90)]
 
 
+# How far the backgrounds reach past the canvas (design units) so that the sky and the ground fill a
+# window of any shape: the sides of a sideways tablet, above and below a 9:21 phone.
+BLEED_SIDE = 1000
+BLEED_END = 600
+# The hills tiled beside the canvas, every other one mirrored so their edges meet: (x, mirrored).
+HILL_TILES = [(-1200, False), (-400, True), (1200, True), (2000, False)]
+
+
+def _bleed(sk):
+    """Slots drawn behind the canvas's own sky and ground that carry them to the window's edges; the
+    canvas itself is drawn exactly as without them."""
+    wide = 800 + 2 * BLEED_SIDE
+    sk.bone("sky_sides", "root", 400, 800)
+    sk.slot("sky_sides", "sky_sides", "sky")
+    sk.bone("sky_above", "root", 400, 1600 + BLEED_END / 2)
+    sk.slot("sky_above", "sky_above", "sky")
+    sk.bone("ground_below", "root", 400, -BLEED_END / 2)
+    sk.slot("ground_below", "ground_below", "ground")
+    for i, (x, mirrored) in enumerate(HILL_TILES):
+        sk.bone(f"ground_side{i + 1}", "root", x, 210, sx=-1 if mirrored else 1)
+        sk.slot(f"ground_side{i + 1}", f"ground_side{i + 1}", "ground")
+    for skin, (top, bottom, ground, deco) in _bg_themes().items():
+        sk.image(f"{skin}_sky", art.vgradient(4, 200, top, bottom))
+        sk.region("sky_sides", f"{skin}_sky", 0, 0, wide, 1600, skin=skin, name="sky")
+        sk.image(f"{skin}_sky_top", art.vgradient(4, 4, top, top))
+        sk.region("sky_above", f"{skin}_sky_top", 0, 0, wide, BLEED_END + 4, skin=skin, name="sky")
+        sk.region("ground_below", "bleed_white", 0, 0, wide, BLEED_END + 4, skin=skin, name="ground",
+                  color=art.hexcolor(ground))
+        for i in range(len(HILL_TILES)):
+            sk.region(f"ground_side{i + 1}", "hills", 0, 0, 800, 440, skin=skin, name="ground",
+                      color=art.hexcolor(ground))
+
+
 def bg():
     sk = Skeleton("bg")
     sk.image("hills", _hills())
+    sk.image("bleed_white", art.vgradient(4, 4, "#ffffff", "#ffffff"))
+    _bleed(sk)
     sk.bone("sky", "root", 400, 800)
     sk.slot("sky", "sky", "sky")
     sk.bone("ground", "root", 400, 210)
