@@ -30,16 +30,14 @@ const char* const kSuggestPressed = "textures/languages_screen/suggest_pressed.p
 const char* const kSelectSound = "language_selection/selecting_language";
 constexpr float kSeconds = 0.2f;
 constexpr uint8_t kBackdropOpacity = 200;
-// Screens whose canvas is cut by more than this (design units) get the shorter list.
-constexpr float kTallOverflow = 200.f;
 
+// The whole canvas is always shown, so the window keeps one layout on every shape.
 struct ListPlace {
     float closeFromTop;
     float listHeight;
     float listAboveCentre;
 };
-constexpr ListPlace kNormalPlace{135.f, 560.f, 150.f};
-constexpr ListPlace kTallPlace{65.f, 500.f, 90.f};
+constexpr ListPlace kPlace{135.f, 560.f, 150.f};
 
 constexpr float kEntryMargin = 6.f;
 constexpr float kScrollBarWidth = 30.f;
@@ -70,8 +68,9 @@ bool LanguagesLayer::build() {
     setTag(kTag);
     const float g = ViewSettings::getGuiScale();
     const engine::Size screen = engine::Director::getInstance()->getWinSize();
-    const bool tall = ViewSettings::getOriginY() / g > kTallOverflow;
-    const ListPlace& place = tall ? kTallPlace : kNormalPlace;
+    // The close button hangs from the canvas's top, or the window's where the canvas is cut.
+    const float canvasTop = ViewSettings::canvasToWindow(engine::Point(0.f, 1600.f)).y;
+    const ListPlace& place = kPlace;
     std::shared_ptr<TextureManager> textures = TextureManager::shared();
     const std::string font = textures->getSystemFontName(MainFont);
 
@@ -90,7 +89,7 @@ bool LanguagesLayer::build() {
     closeButton->setAnchorPoint(engine::Vec2(1.f, 1.f));
     closeButton->setScale(1.2f);
     const engine::Vec2 closeAt =
-        window->convertToNodeSpace(engine::Vec2(0.f, screen.height - g * place.closeFromTop));
+        window->convertToNodeSpace(engine::Vec2(0.f, std::min(screen.height, canvasTop) - g * place.closeFromTop));
     closeButton->setPosition(box.width - 70.f, closeAt.y);
     window->addChild(closeButton, 10);
 

@@ -17,9 +17,6 @@ namespace Game {
 namespace {
 
 const engine::Color4B kBackdrop(24, 55, 101, 255);
-// Screens whose canvas is cut by more than this (design units) get everything moved down.
-constexpr float kTallOverflow = 200.f;
-constexpr float kTallShift = 50.f;
 
 struct AppPlace {
     MoreAppsButtonType type;
@@ -49,12 +46,10 @@ MoreAppsLayer* MoreAppsLayer::create(bool exitMode) {
 bool MoreAppsLayer::init(bool exitModeOn) {
     exitMode = exitModeOn;
     const float g = ViewSettings::getGuiScale();
-    const float o = ViewSettings::getOriginY();
     const engine::Size window = engine::Director::getInstance()->getWinSize();
-    const float shift = o / g > kTallOverflow ? kTallShift * g : 0.f;
 
     engine::Sprite* background = TextureManager::shared()->createSprite(MoreAppsBackground);
-    background->setPosition(window.width * 0.5f, window.height * 0.5f - shift);
+    background->setPosition(window.width * 0.5f, window.height * 0.5f);
     background->setScale(g);
     addChild(background);
     // The layer stays on the window: moved up by the origin offset, as once laid out, its close
@@ -79,7 +74,7 @@ bool MoreAppsLayer::init(bool exitModeOn) {
         MoreAppsButton* button = MoreAppsButton::create(place.type);
         button->setScale(g);
         button->setPosition(window.width * 0.5f + place.sideX * offsetX,
-                            window.height * 0.5f + place.sideY * offsetY - shift);
+                            window.height * 0.5f + place.sideY * offsetY);
         addChild(button);
     }
 

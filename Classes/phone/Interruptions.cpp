@@ -15,6 +15,7 @@
 #include "play/MusicScene.h"
 #include "services/SettingsManager.h"
 #include "services/SoundManager.h"
+#include "shell/ScreenFlow.h"
 
 namespace Game {
 
@@ -141,7 +142,7 @@ void Interruptions::showExitWindow() {
     IdleActionDispatcher::shared()->setListenerPaused(this, true);
     const int32_t count = launchCount();
     const bool review = count != 0 && count % kReviewEvery == 0;
-    if (engine::Node* window = makeExitWindow(review, true)) home->addChild(window, kExitWindowZ);
+    if (engine::Node* window = makeExitWindow(review, true)) addOnWindow(home, window, kExitWindowZ);
 }
 
 void Interruptions::onBack() {
@@ -159,7 +160,7 @@ bool Interruptions::showLaunchWindow(engine::Node* layer) {
     if (count == 0) return false;
     engine::Node* window = makeExitWindow(count % kReviewEvery == 0, false);
     if (!window) return false;
-    layer->addChild(window, kExitWindowZ);
+    addOnWindow(layer, window, kExitWindowZ);
     return true;
 }
 

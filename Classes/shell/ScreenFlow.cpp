@@ -62,6 +62,12 @@ void placeScreenLayer(engine::Node* screen) {
     screen->setPosition(ViewSettings::getOriginX(), -ViewSettings::getOriginY());
 }
 
+void addOnWindow(engine::Node* parent, engine::Node* overlay, int z) {
+    if (!parent || !overlay) return;
+    overlay->setPosition(parent->convertToNodeSpace(engine::Vec2::ZERO));
+    parent->addChild(overlay, z);
+}
+
 skeleton::SkeletonNode* addScreenBackground(engine::Node* screen, const std::string& skin) {
     skeleton::SkeletonNode* background = createNamedSkeleton("bg", ViewSettings::getGuiScale());
     screen->addChild(background, 0);

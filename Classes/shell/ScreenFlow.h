@@ -71,6 +71,10 @@ bool isOnTop() {
 // top and bottom.
 void placeScreenLayer(engine::Node* screen);
 // The common background skeleton "animations/bg" at GUI scale, z-order 0, showing `skin`.
+// Adds a window-sized overlay to a screen layer, placed so that it covers the window itself whatever
+// offset the view rule gives the screen.
+void addOnWindow(engine::Node* parent, engine::Node* overlay, int z);
+
 skeleton::SkeletonNode* addScreenBackground(engine::Node* screen, const std::string& skin);
 // The header at z-order 1 of the screen.
 Header* addScreenHeader(engine::Node* screen);

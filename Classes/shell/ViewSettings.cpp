@@ -8,10 +8,10 @@
 namespace Game {
 
 namespace {
-// The middle of the canvas that holds every control and character with the header above it: what a
-// 9:16 window shows when scaled to its width. Windows from 9:16 to 1:2 and taller keep the width
-// rule; squarer ones are scaled down to show this band.
-constexpr float kNeededHeight = 1422.f;
+// The design height every window shows whole: all of it. The screens were drawn on the full canvas
+// with the header over its top, and parts of them reach to both ends (the chat's keypad, the
+// dialer's keys), so any window shorter than 1:2 is scaled to its height and not cut.
+constexpr float kNeededHeight = 1600.f;
 
 engine::Size window() { return engine::Director::getInstance()->getWinSize(); }
 }  // namespace

@@ -1,8 +1,8 @@
 #pragma once
 // Window metrics shared by all layout code: every screen is laid out on one portrait design canvas of
 // 800 x 1600. The one rule that fits the canvas to a window of any shape lives here: the canvas is
-// scaled to the window's width unless that would cut more than its needed middle band (a tablet, a
-// sideways window), in which case it is scaled to show that band; its middle is always the window's. Screens are layers placed at (getOriginX(), -getOriginY()) and lay out on getScreenSize();
+// scaled to the window's width unless that would cut it (a 16:9 phone, a tablet, a sideways
+// window), in which case it is scaled to the window's height; its middle is always the window's. Screens are layers placed at (getOriginX(), -getOriginY()) and lay out on getScreenSize();
 // backgrounds and the header bleed past the canvas to the window's edges (getBleedRect()).
 #include "engine/Types.h"
 
@@ -12,9 +12,9 @@ class ViewSettings {
 public:
     // Always (800, 1600).
     static engine::Size getDesignResolution();
-    // Design height, centred on the canvas, that every window shows whole below the header.
+    // Design height, centred on the canvas, that every window shows whole (the header over its top).
     static float getNeededHeight();
-    // The canvas's scale: window width / 800, or less where the needed band would not fit.
+    // The canvas's scale: window width / 800, or less where the needed height would not fit.
     static float getGuiScale();
     // How far the screens sit moved down so that the canvas's middle is the window's: half of what
     // the scaled canvas overflows the window by, negative (moved up) on a window taller than it.

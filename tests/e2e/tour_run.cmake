@@ -1,5 +1,6 @@
 # The tour: runs the host PRELAUNCH times for a moment on one data folder (earlier launches), then
-# once with the script; every screenshot named in FILES must be written. Pictures stay in DIR.
+# once with the script; every screenshot named in FILES must be written. Pictures stay in DIR. With
+# CHECK_SIZE, CHECKER then looks over every picture for black bands and the window's size.
 cmake_minimum_required(VERSION 3.25)
 string(REPLACE "|" ";" ARGS "${ARGS}")
 string(REPLACE "|" ";" FILES "${FILES}")
@@ -26,3 +27,11 @@ foreach(f ${FILES})
     message(FATAL_ERROR "${f} was not written\nstderr:\n${err}")
   endif()
 endforeach()
+if(CHECK_SIZE)
+  # A window over a backdrop darkened on purpose is checked for its size only.
+  execute_process(COMMAND /usr/bin/python3 ${CHECKER} ${CHECK_SIZE} ${DIR} 11_languages.png
+    RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  if(NOT status EQUAL 0)
+    message(FATAL_ERROR "the pictures at ${CHECK_SIZE}:\n${out}${err}")
+  endif()
+endif()

@@ -227,14 +227,15 @@ TEST(LanguagesLayer, OpensWithTheTickedEntryInView) {
     }
 }
 
-TEST(LanguagesLayer, ListIsShorterAndLowerOnACutCanvas) {
+TEST(LanguagesLayer, ListKeepsItsPlaceOnEveryShape) {
     struct Case {
         engine::Size window;
         float height;
         float aboveCentre;
-    } cases[] = {{engine::Size(800, 1600), 560.f, 150.f}, {engine::Size(800, 1100), 500.f, 90.f}};
+    } cases[] = {{engine::Size(800, 1600), 560.f, 150.f}, {engine::Size(800, 1100), 560.f, 150.f},
+                 {engine::Size(450, 1000), 560.f, 150.f}, {engine::Size(1024, 768), 560.f, 150.f}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.window.height);
+        SCOPED_TRACE(testing::Message() << c.window.width << "x" << c.window.height);
         OverlayHarness h(c.window);
         LanguagesWindow window(h);
         engine::ScrollView* list = window.layer->getScrollView();

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "OverlayTestSupport.h"
 #include "engine/Director.h"
 #include "engine/Sprite.h"
@@ -125,24 +127,24 @@ TEST(MoreAppsButton, UnknownTypeHasNoNameAndNoLink) {
     EXPECT_TRUE(h.logContains("MoreAppsButton: no address configured"));
 }
 
-TEST(MoreAppsLayer, CutCanvasMovesEverythingButTheCloseButtonDown) {
+TEST(MoreAppsLayer, CentredOnEveryShapeWithTheCloseButtonOnTheBackdropsCorner) {
     struct Case {
         engine::Size window;
-        float shift;  // 50 design units when the canvas loses more than 200 at top and bottom
-    } cases[] = {{engine::Size(800, 1600), 0.f}, {engine::Size(800, 1400), 0.f}, {engine::Size(800, 1100), 50.f}};
-    const Placement normal = placementOn(engine::Size(800, 1600));
-    ASSERT_EQ(normal.content.size(), 5u);
+        float g;
+    } cases[] = {{engine::Size(800, 1600), 1.f}, {engine::Size(800, 1100), 0.6875f},
+                 {engine::Size(800, 2000), 1.f}, {engine::Size(1024, 768), 0.48f}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.window.height);
+        SCOPED_TRACE(testing::Message() << c.window.width << "x" << c.window.height);
         const Placement placed = placementOn(c.window);
         ASSERT_EQ(placed.content.size(), 5u);
-        const float centreMoved = (c.window.height - 1600.f) * 0.5f;
-        for (std::size_t i = 0; i < normal.content.size(); ++i) {
-            EXPECT_FLOAT_EQ(placed.content[i].x, normal.content[i].x);
-            EXPECT_FLOAT_EQ(placed.content[i].y, normal.content[i].y + centreMoved - c.shift) << i;
-        }
-        // The close button keeps to the top of the window, inside it.
-        EXPECT_FLOAT_EQ(placed.close.y, c.window.height - 120.f);
+        // The backdrop picture first, in the window's middle.
+        EXPECT_FLOAT_EQ(placed.content[0].x, c.window.width * 0.5f);
+        EXPECT_FLOAT_EQ(placed.content[0].y, c.window.height * 0.5f);
+        // The close button at the backdrop's top-right corner, inside the window.
+        const float right = c.window.width * 0.5f + 400.f * c.g;
+        const float top = std::min(c.window.height, c.window.height * 0.5f + 800.f * c.g);
+        EXPECT_FLOAT_EQ(placed.close.x, right - 50.f * c.g);
+        EXPECT_FLOAT_EQ(placed.close.y, top - 120.f * c.g);
     }
 }
 

@@ -256,7 +256,7 @@ TEST(RequestReviewLayer, APanelLiesBehindEveryWordAndButtonInEveryLanguage) {
 }
 
 TEST(RequestReviewLayer, OnACutCanvasEverythingStaysOnTheWindow) {
-    // 800 x 1100: the canvas loses 250 at top and bottom.
+    // 800 x 1100: the canvas is scaled to the height (g = 0.6875) and sits 125 in from each side.
     OverlayHarness h(engine::Size(800, 1100));
     ReviewWindow window(h, false);
     const engine::Rect covered = window.layer->getBoundingBox();
@@ -270,12 +270,15 @@ TEST(RequestReviewLayer, OnACutCanvasEverythingStaysOnTheWindow) {
         const engine::Vec2 high = widget->convertToWorldSpace(engine::Vec2(size.width, size.height));
         EXPECT_GE(low.y, 0.f);
         EXPECT_LE(high.y, 1100.f);
+        EXPECT_GE(low.x, 0.f);
+        EXPECT_LE(high.x, 800.f);
     }
     EXPECT_GE(widgets.size(), 8u) << "close, rate, five share buttons, suggest";
-    // The background lines up with the home screen's, which screens move down by the offset.
+    // The background lines up with the home screen's, which the view rule moves 125 in.
     for (engine::Node* child : window.layer->getChildren()) {
         if (dynamic_cast<skeleton::SkeletonNode*>(child)) {
-            EXPECT_FLOAT_EQ(child->getPositionY(), -250.f);
+            EXPECT_FLOAT_EQ(child->getPositionX(), 125.f);
+            EXPECT_FLOAT_EQ(child->getPositionY(), 0.f);
         }
     }
     h.tapNode(window.closeButton());

@@ -17,7 +17,7 @@ using Game::CallerScene;
 // The hang-up area's centre in window points.
 engine::Vec2 hangUpPoint(CallerScene* caller) {
     const engine::Rect area = getSlotBoundingBox(caller->getFrameSkeleton(), "calling_bg");
-    return engine::Vec2(area.getMidX(), area.getMidY() - Game::ViewSettings::getOriginY());
+    return engine::Vec2(area.getMidX() + Game::ViewSettings::getOriginX(), area.getMidY() - Game::ViewSettings::getOriginY());
 }
 
 // Seconds of "enter" on the character's skeleton.

@@ -15,7 +15,8 @@ namespace {
 using Game::GameSelectionScene;
 using playtest::PlayHarness;
 
-const engine::Size kShortWindow(800, 1400);
+// Taller than the design canvas, so every layer sits 100 points high.
+const engine::Size kTallWindow(800, 1800);
 const char* const kLoop = "game/game_screen_default";
 
 // A game screen stand-in that remembers which game it is.
@@ -85,11 +86,11 @@ TEST(GameSelectionScene, EveryKeyOpensItsGame) {
     ASSERT_EQ(keys.size(), gamemetadata::gameItems.size());
     for (const auto& [bone, game] : keys) {
         SCOPED_TRACE(bone);
-        PlayHarness h(kShortWindow);
+        PlayHarness h(kTallWindow);
         OpenedGames opened;
         GameSelectionScene* corner = openCorner(h);
         ASSERT_NE(corner, nullptr);
-        EXPECT_FLOAT_EQ(corner->getPositionY(), -100.f);
+        EXPECT_FLOAT_EQ(corner->getPositionY(), 100.f);
         ASSERT_TRUE(loopPlaying(h, corner));
         const unsigned loop = corner->getBackgroundSoundId();
 
@@ -210,13 +211,13 @@ TEST(GameSelectionScene, TwoBackKeysInAFramePopOnce) {
 }
 
 TEST(GameSelectionScene, TouchesOffAKeyOpenNothing) {
-    PlayHarness h(kShortWindow);
+    PlayHarness h(kTallWindow);
     OpenedGames opened;
     GameSelectionScene* corner = openCorner(h);
     ASSERT_NE(corner, nullptr);
     const engine::Vec2 key1 = keyCentre(corner, "key1"), key5 = keyCentre(corner, "key5");
-    // Between the keys of the first two rows (design 300, 1030), shown 100 points low.
-    const engine::Vec2 gap(300, 1030 - 100);
+    // Between the keys of the first two rows (design 300, 1030), shown 100 points high.
+    const engine::Vec2 gap(300, 1030 + 100);
     h.touchDown(key1.x, key1.y);
     h.frame();
     h.touchMove(key5.x, key5.y);

@@ -17,8 +17,8 @@ using Game::MusicScene;
 using playtest::currentAnimation;
 using playtest::PlayHarness;
 
-// Shorter than the design canvas, so every layer sits 100 points low.
-const engine::Size kShortWindow(800, 1400);
+// Taller than the design canvas, so every layer sits 100 points high.
+const engine::Size kTallWindow(800, 1800);
 const char* const kTrackName = "music/music_screen_default";
 
 MusicScene* openMusic(PlayHarness& h, int index) {
@@ -69,14 +69,14 @@ TEST(MusicScene, EachInstrumentIsBuiltFromItsRecord) {
     const auto& table = gamemetadata::musicInstruments;
     for (int index = 0; index < int(table.size()); ++index) {
         SCOPED_TRACE(table[index].name);
-        PlayHarness h(kShortWindow);
+        PlayHarness h(kTallWindow);
         MusicScene* music = openMusic(h, index);
         ASSERT_NE(music, nullptr);
         EXPECT_EQ(music->getInstrumentIndex(), index);
         EXPECT_EQ(music->getInstrumentName(), table[index].name);
         EXPECT_EQ(music->getSoundFolder(), table[index].soundFolder);
         EXPECT_FLOAT_EQ(music->getTuneDuration(), table[index].tuneDuration);
-        EXPECT_FLOAT_EQ(music->getPositionY(), -100.f);
+        EXPECT_FLOAT_EQ(music->getPositionY(), 100.f);
 
         skeleton::SkeletonNode* instrument = music->getInstrumentSkeleton();
         ASSERT_TRUE(instrument && instrument->isLoaded());
@@ -101,7 +101,7 @@ TEST(MusicScene, EveryKeyPlaysTheNoteOfItsInstrument) {
     std::set<std::string> barSeen;
     for (int index = 0; index < int(table.size()); ++index) {
         SCOPED_TRACE(table[index].name);
-        PlayHarness h(kShortWindow);
+        PlayHarness h(kTallWindow);
         MusicScene* music = openMusic(h, index);
         ASSERT_NE(music, nullptr);
         for (int key = 1; key <= 9; ++key) {
@@ -149,7 +149,7 @@ TEST(MusicScene, QuickKeyPressesEachPlayANoteAndTheirSparklesGo) {
 }
 
 TEST(MusicScene, TouchesOffTheTargetsDoNothing) {
-    PlayHarness h(kShortWindow);
+    PlayHarness h(kTallWindow);
     MusicScene* music = openMusic(h, 0);
     ASSERT_NE(music, nullptr);
     engine::Vec2 key1, key2, next;
@@ -159,9 +159,9 @@ TEST(MusicScene, TouchesOffTheTargetsDoNothing) {
     ASSERT_TRUE(host::boneCentreInWindow(screen, "key2", key2, why));
     ASSERT_TRUE(host::slotCentreInWindow(screen, "back", next, why));
     const engine::Vec2 instrument = windowCentre(music->getInstrumentSkeleton());
-    // Design point on the stand, between the keys and the instrument; the window shows it 100 low.
-    const engine::Vec2 stand(400, 615 - 100);
-    const engine::Vec2 background(400, 160 - 100);
+    // Design point on the stand, between the keys and the instrument; the window shows it 100 high.
+    const engine::Vec2 stand(400, 615 + 100);
+    const engine::Vec2 background(400, 160 + 100);
 
     struct Case {
         const char* what;
@@ -201,7 +201,7 @@ TEST(MusicScene, TheArrowsStepThroughTheInstrumentsInARing) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.from) + " " + c.arrow);
-        PlayHarness h(kShortWindow);
+        PlayHarness h(kTallWindow);
         MusicScene* music = openMusic(h, c.from);
         ASSERT_NE(music, nullptr);
         ASSERT_TRUE(trackPlaying(h));
@@ -229,7 +229,7 @@ TEST(MusicScene, ThePopupPlaysTheTuneAndClosesByItself) {
                  {10, "music/popup_sounds/piano"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.tune);
-        PlayHarness h(kShortWindow);
+        PlayHarness h(kTallWindow);
         MusicScene* music = openMusic(h, c.index);
         ASSERT_NE(music, nullptr);
         tapInstrument(h, music);
@@ -278,7 +278,7 @@ TEST(MusicScene, ThePopupPlaysTheTuneAndClosesByItself) {
 }
 
 TEST(MusicScene, TappingTheInstrumentInterruptsTheTune) {
-    PlayHarness h(kShortWindow);
+    PlayHarness h(kTallWindow);
     MusicScene* music = openMusic(h, 3);
     ASSERT_NE(music, nullptr);
     tapInstrument(h, music);
@@ -300,7 +300,7 @@ TEST(MusicScene, TappingTheInstrumentInterruptsTheTune) {
 }
 
 TEST(MusicScene, APopupClosedDuringItsEntrancePlaysNoTune) {
-    PlayHarness h(kShortWindow);
+    PlayHarness h(kTallWindow);
     MusicScene* music = openMusic(h, 2);
     ASSERT_NE(music, nullptr);
     tapInstrument(h, music);
@@ -438,7 +438,7 @@ TEST(MusicScene, LeavingStopsEverySoundOfTheScreen) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        PlayHarness h(kShortWindow);
+        PlayHarness h(kTallWindow);
         MusicScene* music = openMusic(h, 9);
         ASSERT_NE(music, nullptr);
         unsigned tune = 0;

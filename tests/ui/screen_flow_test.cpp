@@ -45,7 +45,7 @@ FlowScreen* screenOf(engine::Scene* scene) {
 }
 
 TEST(ScreenFlow, ScreensAreLaidOutAlike) {
-    uitest::UiHarness h(engine::Size(1600, 3000));
+    uitest::UiHarness h(engine::Size(1600, 3600));
     engine::Scene* scene = FlowScreen::createScene(7);
     ASSERT_EQ(scene->getChildren().size(), 2u) << "the camera and the screen";
     h.director().runWithScene(scene);
@@ -54,7 +54,8 @@ TEST(ScreenFlow, ScreensAreLaidOutAlike) {
     engine::RefPtr<FlowScreen> screen(screenOf(h.runningScene()));
     ASSERT_TRUE(screen);
     EXPECT_EQ(screen->id, 7);
-    EXPECT_FLOAT_EQ(screen->getPositionY(), -100.f);
+    EXPECT_FLOAT_EQ(screen->getPositionX(), 0.f);
+    EXPECT_FLOAT_EQ(screen->getPositionY(), 200.f);
     EXPECT_EQ(screen->header->getLocalZOrder(), 1);
 
     Game::IconButton* home = screen->home;
@@ -65,9 +66,9 @@ TEST(ScreenFlow, ScreensAreLaidOutAlike) {
     EXPECT_EQ(home->getPosition(), exit);
     EXPECT_FALSE(home->needsLongPress());
 
-    // Its bottom-left quarter, in window points: the layer sits 100 points low.
+    // Its bottom-left quarter, in window points: the layer sits 200 points high.
     const float side = 96.f * 2.4f;
-    h.tap(exit.x - side * 0.75f, exit.y - side * 0.75f - 100.f);
+    h.tap(exit.x - side * 0.75f, exit.y - side * 0.75f + 200.f);
     EXPECT_EQ(screen->closes, 1);
 }
 

@@ -22,13 +22,13 @@ void expectRect(const Rect& actual, const Rect& expected) {
     EXPECT_NEAR(actual.size.height, expected.size.height, 1e-3);
 }
 
-// A screen as the screens build it: a layer moved down by the origin offset in a running
+// A screen as the screens build it: a layer placed by the view rule in a running
 // scene, with the skeleton node as its direct child.
 struct Screen {
     explicit Screen(testsupport::Harness& h, skeleton::SkeletonNode* node) : skeletonNode(node) {
         engine::Scene* scene = engine::Scene::create();
         layer = engine::Layer::create();
-        layer->setPositionY(-Game::ViewSettings::getOriginY());
+        layer->setPosition(Game::ViewSettings::getOriginX(), -Game::ViewSettings::getOriginY());
         layer->addChild(node);
         scene->addChild(layer);
         h.director().runWithScene(scene);
@@ -120,19 +120,23 @@ TEST(SlotHitTest, NodeScaleAndPositionMoveTheRectangle) {
 }
 
 TEST(SlotHitTest, TouchesAreMovedByTheOriginOffset) {
-    // "key" is drawn at layer y 180..220. The layer sits 100 points low on a 1600 x 3000
-    // window, so world y 80..120 hits it there; with no offset world and layer agree.
-    struct OffsetCase { float width, height; float worldY; bool hit; };
+    // "key" is drawn at layer x 60..140, y 180..220. On an 800 x 2000 window the layer sits 200
+    // points high, so world y 380..420 hits it; on 1000 x 1600 it sits 100 points in, so world x
+    // 160..240 does; with no offset world and layer agree.
+    struct OffsetCase { float width, height; float worldX, worldY; bool hit; };
     const std::vector<OffsetCase> cases = {
-        {800, 1600, 200, true},   {800, 1600, 100, false},  {1600, 3000, 100, true},
-        {1600, 3000, 80, true},   {1600, 3000, 79, false},  {1600, 3000, 200, false},
+        {800, 1600, 100, 200, true},   {800, 1600, 100, 100, false},
+        {800, 2000, 100, 400, true},   {800, 2000, 100, 380, true},  {800, 2000, 100, 379, false},
+        {800, 2000, 100, 200, false},
+        {1000, 1600, 200, 200, true},  {1000, 1600, 240, 200, true}, {1000, 1600, 241, 200, false},
+        {1000, 1600, 100, 200, false},
     };
     for (const OffsetCase& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.width << "x" << c.height << " at world y " << c.worldY);
+        SCOPED_TRACE(testing::Message() << c.width << "x" << c.height << " at world " << c.worldX << ", " << c.worldY);
         uitest::UiHarness h(engine::Size(c.width, c.height));
         Screen screen(h, uitest::hitSkeletonNode());
-        EXPECT_EQ(getSlotContainsPoint(screen.skeletonNode, {"key"}, Point(100, c.worldY)), c.hit);
-        EXPECT_EQ(getBoneContainsPoint(screen.skeletonNode, "key", Point(100, c.worldY)), c.hit);
+        EXPECT_EQ(getSlotContainsPoint(screen.skeletonNode, {"key"}, Point(c.worldX, c.worldY)), c.hit);
+        EXPECT_EQ(getBoneContainsPoint(screen.skeletonNode, "key", Point(c.worldX, c.worldY)), c.hit);
     }
 }
 

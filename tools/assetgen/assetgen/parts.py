@@ -20,6 +20,30 @@ def part(sk, slot, img, x=0, y=0, parent="root", bone=None, key=None, img_key=No
     return bone
 
 
+# How far a full-screen picture reaches past the design canvas (design units) so that it fills a window
+# of any shape: the sides of a sideways tablet, above and below a 9:21 phone.
+BLEED_SIDE = 1000
+BLEED_END = 600
+
+
+def fill(sk, slot, color, box, skin="default"):
+    """A slot of one flat colour over the design box (x0, y0, x1, y1), y up: the parts of a screen's
+    background that lie past the canvas."""
+    x0, y0, x1, y1 = box
+    key = f"fill_{art.hexcolor(color)}"
+    part(sk, slot, art.vgradient(4, 4, color, color), (x0 + x1) / 2, (y0 + y1) / 2, key=key, img_key=key,
+         w=x1 - x0, h=y1 - y0, skin=skin)
+
+
+def bleed_frame(sk, color, skin="default"):
+    """Flat colour all around the canvas, drawn behind what is slotted after it."""
+    s, e = BLEED_SIDE, BLEED_END
+    fill(sk, "bleed_left", color, (-s, -e, 0, 1600 + e), skin)
+    fill(sk, "bleed_right", color, (800, -e, 800 + s, 1600 + e), skin)
+    fill(sk, "bleed_top", color, (0, 1600, 800, 1600 + e), skin)
+    fill(sk, "bleed_bottom", color, (0, -e, 800, 0), skin)
+
+
 def disc_icon(ch, size, fill, ring="#ffffff", ring_w=8, inner=0.66):
     return art.on_disc(art.emoji(ch, int(size * inner)), size, fill, ring=ring, ring_w=ring_w, inner=inner)
 

@@ -3,7 +3,7 @@ from PIL import Image
 
 from . import art, motion as mo
 from .cast import CHARACTERS, HABITATS, INSTRUMENTS, PASTELS
-from .parts import disc_icon, glow, part, rounded_panel, sparkle
+from .parts import BLEED_END, BLEED_SIDE, bleed_frame, disc_icon, fill, glow, part, rounded_panel, sparkle
 from .spine import Skeleton
 
 E = art.emoji
@@ -12,7 +12,12 @@ E = art.emoji
 def splash_screen():
     sk = Skeleton("splash_screen")
     sk.skin("boy")
-    part(sk, "sky", art.vgradient(8, 256, "#6fc6ff", "#fff4c9"), 400, 800, w=800, h=1600)
+    # The sky carried past the canvas: its gradient to the sides, its two ends above and below.
+    sky = art.vgradient(8, 256, "#6fc6ff", "#fff4c9")
+    part(sk, "sky_sides", sky, 400, 800, img_key="sky", w=800 + 2 * BLEED_SIDE, h=1600)
+    fill(sk, "sky_above", "#6fc6ff", (-BLEED_SIDE, 1600, 800 + BLEED_SIDE, 1600 + BLEED_END))
+    fill(sk, "sky_below", "#fff4c9", (-BLEED_SIDE, -BLEED_END, 800 + BLEED_SIDE, 0))
+    part(sk, "sky", sky, 400, 800, w=800, h=1600)
     part(sk, "sun", E("\u2600\ufe0f", 220), 640, 1330)
     for i, (x, y) in enumerate([(150, 1180), (620, 1040), (250, 420), (600, 300)]):
         part(sk, f"star{i}", sparkle(70), x, y)
@@ -121,10 +126,6 @@ DECO_SPOTS = [(110, 1330, 130), (690, 1250, 110), (90, 420, 120), (720, 380, 120
               (160, 980, 90)]
 
 
-# How far the backgrounds reach past the canvas (design units) so that the sky and the ground fill a
-# window of any shape: the sides of a sideways tablet, above and below a 9:21 phone.
-BLEED_SIDE = 1000
-BLEED_END = 600
 # The hills tiled beside the canvas, every other one mirrored so their edges meet: (x, mirrored).
 HILL_TILES = [(-1200, False), (-400, True), (1200, True), (2000, False)]
 
@@ -488,6 +489,7 @@ def character_screen_bg():
     with a hole would have to be blended over the whole screen every frame."""
     sk = Skeleton("character_screen_bg")
     sk.skin("boy")
+    bleed_frame(sk, "#3a6fe0", skin="boy")
     wx0, wy0, wx1, wy1 = FRAME_WINDOW
     c = art.Canvas(800, 1600, bg="#3a6fe0", ss=2)
     # White under the window too: the window is cut away, and a blue drawn there would bleed a hairline
