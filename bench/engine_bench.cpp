@@ -105,4 +105,26 @@ void BM_TouchDispatch100Listeners(benchmark::State& state) {
 }
 BENCHMARK(BM_TouchDispatch100Listeners)->Unit(benchmark::kMicrosecond);
 
+// Tearing down a screen whose nodes each run an action: every node's clean-up stops its actions,
+// so the cost a target should not grow with the number of targets still running.
+void BM_TearDownActionTargets(benchmark::State& state) {
+    Stage stage;
+    const int targets = int(state.range(0));
+    for (auto _ : state) {
+        state.PauseTiming();
+        AutoreleasePool::current().clear();
+        Node* screen = Node::create();
+        for (int i = 0; i < targets; ++i) {
+            Node* n = Node::create();
+            n->runAction(RepeatForever::create(RotateBy::create(1.f, 360.f)));
+            screen->addChild(n);
+        }
+        stage.scene->addChild(screen);
+        state.ResumeTiming();
+        screen->removeFromParentAndCleanup(true);
+    }
+    state.SetComplexityN(targets);
+}
+BENCHMARK(BM_TearDownActionTargets)->RangeMultiplier(4)->Range(256, 16384)->Complexity()->Unit(benchmark::kMicrosecond);
+
 }  // namespace
