@@ -24,6 +24,7 @@
 
 #include <SDL.h>
 
+#include "AppDelegate.h"
 #include "backend/SdlMixerAudioBackend.h"
 #include "backend/SdlRenderer.h"
 #include "engine/AudioEngine.h"
@@ -150,7 +151,7 @@ void BM_SplashCompleteToHomeFirstFrame(benchmark::State& state) {
         TextureCache::getInstance()->removeAllTextures();
         for (const char* sound : kHandOverSounds) AudioEngine::getInstance()->unloadEffect(sound);
         Scene* scene = Scene::create();
-        auto* splash = Game::SplashScene::create();
+        auto* splash = Game::SplashScene::create(Game::AppDelegate::firstScreen());
         scene->addChild(splash);
         d->runWithScene(scene);
         d->mainLoop(1.f / 60.f);

@@ -15,6 +15,7 @@
 #include "backend/SdlMixerAudioBackend.h"
 #include "backend/SdlRenderer.h"
 #include "backend/SdlWindowView.h"
+#include "data/BuildSettings.h"
 #include "engine/AudioEngine.h"
 #include "engine/Clock.h"
 #include "engine/Director.h"
@@ -33,7 +34,6 @@
 #include "services/SettingsManager.h"
 #include "services/SoundManager.h"
 #include "services/TextureManager.h"
-#include "shell/BuildSettings.h"
 #include "shell/Model.h"
 #include "skeleton/SkeletonNode.h"
 

@@ -206,6 +206,7 @@ HomeScene::HomeScene() {
 
 HomeScene::~HomeScene() {
     stopWatchingDownloads(this);
+    onUnpackingFinished();
     IdleActionDispatcher::shared()->removeListener(this);
     if (chargerTimerTarget) {
         engine::Director::getInstance()->getScheduler()->unscheduleAllForTarget(chargerTimerTarget);
@@ -398,6 +399,22 @@ void HomeScene::backAction() {
 void HomeScene::onDownloadingStarted() { addProgressBar(); }
 
 void HomeScene::onDownloadingFinished() { removeProgressBar(); }
+
+void HomeScene::onUnpackingStarted() {
+    engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
+    if (busyWheel || !scene) return;
+    busyWheel = Spinwheel::create();
+    if (!busyWheel) return;
+    busyWheel->retain();
+    scene->addChild(busyWheel);
+}
+
+void HomeScene::onUnpackingFinished() {
+    if (!busyWheel) return;
+    busyWheel->removeFromParent();
+    busyWheel->release();
+    busyWheel = nullptr;
+}
 
 void HomeScene::addProgressBar() {
     if (progressBar) return;

@@ -48,6 +48,9 @@ public:
     void onIdle(IdleActionDispatcher* dispatcher) override;
     void onDownloadingStarted() override;
     void onDownloadingFinished() override;
+    // The busy wheel over the running scene while a voice pack unpacks.
+    void onUnpackingStarted() override;
+    void onUnpackingFinished() override;
 
     // The icon group under a touch (window points); None off the icons.
     HomeTouchType getTouchResult(engine::Touch* touch) const;
@@ -65,6 +68,7 @@ public:
     IconButton* getLanguageButton() const { return languageButton; }
     IconButton* getExitButton() const { return exitButton; }
     engine::Node* getProgressBar() const { return progressBar; }
+    engine::Node* getBusyWheel() const { return busyWheel; }
     bool isOpening() const { return opening; }
     bool isFirstEntry() const { return firstEntry; }
     bool isMissedCallShown() const { return missedCallShown; }
@@ -77,6 +81,7 @@ private:
     void showLongPressWarning();
 
     engine::Node* progressBar = nullptr;
+    engine::Node* busyWheel = nullptr;  // retained: it sits on whichever scene runs
     skeleton::SkeletonNode* homeSkeleton = nullptr;
     HomeTouchType touchedType = HomeTouchType::None;
     bool missedCallShown = false;

@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "data/GameTables.h"
 #include "engine/Ref.h"
 #include "engine/Types.h"
 #include "shell/BaseLayer.h"
-#include "shell/GameTables.h"
 #include "ui/SwipeRecogniser.h"
 
 namespace engine {

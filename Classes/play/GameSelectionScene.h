@@ -4,8 +4,8 @@
 // animals.
 #include <functional>
 
+#include "data/GameTables.h"
 #include "shell/BaseLayer.h"
-#include "shell/GameTables.h"
 
 namespace engine {
 class Scene;

@@ -4,15 +4,15 @@
 #include <thread>
 #include <vector>
 
+#include "AppDelegate.h"
 #include "bridges/Ads.h"
+#include "data/BuildSettings.h"
 #include "engine/Application.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
 #include "engine/Trace.h"
 #include "phone/HomeScene.h"
 #include "plugins/StoreReview.h"
-#include "shell/AppDelegate.h"
-#include "shell/BuildSettings.h"
 #include "shell/SplashScene.h"
 #include "support/GameHarness.h"
 
