@@ -9,11 +9,11 @@
 #include "engine/Director.h"
 #include "engine/EventDispatcher.h"
 #include "engine/EventListener.h"
-#include "engine/GLView.h"
 #include "engine/Renderer.h"
 #include "engine/Scene.h"
 #include "engine/Sprite.h"
 #include "engine/Texture2D.h"
+#include "support/HeadlessStage.h"
 
 namespace {
 
@@ -33,34 +33,20 @@ public:
     std::size_t vertices = 0;
 };
 
-// A director with a headless 800 x 1600 window, reset when done.
+// The headless stage with a renderer that only counts, and a running scene.
 class Stage {
 public:
-    Stage() {
-        Director* d = Director::getInstance();
-        d->reset();
-        view_ = HeadlessGLView::create(Size(800, 1600));
-        view_->retain();
-        d->setOpenGLView(view_);
-        d->setRenderer(&renderer);
+    Stage() : stage_(Size(800, 1600), &renderer) {
         scene = Scene::create();
-        d->runWithScene(scene);
-        d->mainLoop(1.f / 60.f);
+        stage_.director().runWithScene(scene);
+        stage_.frame();
     }
-    ~Stage() {
-        Director* d = Director::getInstance();
-        d->reset();
-        d->setRenderer(nullptr);
-        d->setOpenGLView(nullptr);
-        view_->release();
-        AutoreleasePool::current().clear();
-    }
-    GLView& view() { return *view_; }
+    GLView& view() { return stage_.view(); }
     DiscardingRenderer renderer;
     Scene* scene = nullptr;
 
 private:
-    GLView* view_ = nullptr;
+    testsupport::HeadlessStage stage_;
 };
 
 void BM_Frame500Nodes(benchmark::State& state) {

@@ -10,12 +10,11 @@
 #include <filesystem>
 #include <string>
 
+#include "support/HeadlessStage.h"
+
 namespace {
 
-std::string assetDir() {
-    if (const char* env = std::getenv("TOYPHONE_ASSET_DIR")) return env;
-    return TOYPHONE_ASSET_DIR;
-}
+using testsupport::assetDir;
 
 void BM_LoadSound(benchmark::State& state, const char* name) {
     const std::string path = assetDir() + "/" + name;
