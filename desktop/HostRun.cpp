@@ -80,12 +80,12 @@ bool HostRun::setUpFiles(std::string& why) {
     }
     engine::FileUtils::getInstance()->setWritablePath(fs::absolute(data, ec).string());
 
-    // Checked first so that a missing file gives this one line, not the loader's as well.
-    if (!options_.settings.empty() &&
-        (!std::ifstream(options_.settings) || !Game::BuildSettings::load(options_.settings))) {
-        why = "cannot read the settings file " + options_.settings;
-        return false;
-    }
+    // The option and the environment are read alike: a bad file is one line per problem, and the
+    // game starts without the settings.
+    const char* fromEnvironment = std::getenv("TOYPHONE_SETTINGS");
+    const std::string settings =
+        !options_.settings.empty() ? options_.settings : fromEnvironment ? fromEnvironment : "";
+    if (!settings.empty()) Game::BuildSettings::load(settings);
     engine::Application::setCurrentLanguageCode(
         languageFromLocale(options_.deviceLanguage.empty() ? environmentLanguage() : options_.deviceLanguage));
     engine::installFallbackFonts(assets_);

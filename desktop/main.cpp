@@ -1,3 +1,4 @@
+#include <csignal>
 #include <cstdio>
 #include <string>
 
@@ -5,6 +6,9 @@
 #include "HostRun.h"
 
 int main(int argc, char** argv) {
+    // Under a file-size limit a write past it then fails with EFBIG, which the store, the pack
+    // downloads and the sound server's client report, instead of ending the process.
+    std::signal(SIGXFSZ, SIG_IGN);
     host::HostOptions options;
     std::string error;
     if (!host::parseHostOptions(argc, argv, options, error)) {

@@ -123,6 +123,11 @@ DownloadManager::DownloadManager() {
         engine::AssetManager* manager = engine::AssetManager::create(manifestPathFor(code), storage + "/" + code + "/");
         manager->retain();
         assetManagers[language] = manager;
+        // A process that died after the pack went into place but before the flag was stored.
+        if (!installed[language] && manager->hasInstalledPackage()) {
+            engine::log("DownloadManager: pack for language %s is in place; marked installed", code.c_str());
+            setSoundPackInstalled(language);
+        }
         auto* listener = engine::EventListenerAssetManager::create(
             manager, [this, language](engine::EventAssetManager* event) { onAssetEvent(language, event); });
         // Held: the dispatcher may drop its own reference first (a director reset).
