@@ -183,7 +183,7 @@ int HostRun::run() {
     if (options_.viewSkeleton.empty()) {
         // As the phone's start-up hook: the application object, then the Java side it calls into.
         app_ = createGameApplication();
-        engine::JavaHost::start();
+        if (!options_.noJava) engine::JavaHost::start();
     } else {
         app_ = std::make_unique<SkeletonViewer>(
             ViewerOptions{options_.viewSkeleton, options_.skin, options_.animation, options_.loop});
@@ -234,6 +234,11 @@ int HostRun::loop() {
     Uint64 last = SDL_GetPerformanceCounter();
     bool firstFrame = true;
     while (true) {
+        // Headless frames are drawn only now and then: the renderer's copies age by the others too.
+        if (software_) {
+            if (software_->frameCount() == rendererFrames_) software_->passUndrawnFrame();
+            rendererFrames_ = software_->frameCount();
+        }
         view_->pollEvents();
         if (view_->windowShouldClose()) break;
         const double interval = director->getAnimationInterval();

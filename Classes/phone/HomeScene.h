@@ -10,6 +10,7 @@
 #include "services/DownloadManager.h"
 #include "services/IdleActionDispatcher.h"
 #include "shell/BaseLayer.h"
+#include "ui/HeldTouch.h"
 
 namespace engine {
 class Node;
@@ -84,6 +85,7 @@ private:
     engine::Node* busyWheel = nullptr;  // retained: it sits on whichever scene runs
     skeleton::SkeletonNode* homeSkeleton = nullptr;
     HomeTouchType touchedType = HomeTouchType::None;
+    HeldTouch heldTouch;
     bool missedCallShown = false;
     bool firstEntry = true;
     bool loadingSoundPending = true;

@@ -6,6 +6,7 @@
 
 #include "data/GameTables.h"
 #include "shell/BaseLayer.h"
+#include "ui/HeldTouch.h"
 
 namespace engine {
 class Scene;
@@ -55,6 +56,7 @@ private:
 
     skeleton::SkeletonNode* screenSkeleton = nullptr;
     int touchIndex = -1;
+    HeldTouch heldTouch;
     unsigned backgroundSoundId = kNoBackgroundSound;
     bool busy = false;
 };

@@ -186,11 +186,18 @@ void DownloadManager::removeObserver(DownloadManagerObserver* observer) {
     observers.erase(observer);
 }
 
+bool DownloadManager::hasObserver(const DownloadManagerObserver* observer) const {
+    return observers.count(const_cast<DownloadManagerObserver*>(observer)) != 0;
+}
+
 template <class Call>
 void DownloadManager::notify(Call call) {
-    // A copy: observers may come and go during the pass.
+    // A copy: observers may come and go during the pass. One removed by an earlier call of the
+    // pass may be destroyed already (the home screen drops the progress bar), so it is skipped.
     const auto pass = observers;
-    for (const auto& [key, observer] : pass) call(observer);
+    for (const auto& [key, observer] : pass) {
+        if (observers.count(key)) call(observer);
+    }
 }
 
 void DownloadManager::setUnpacking(bool now) {
