@@ -62,6 +62,7 @@ const std::map<std::string, ValueOption>& valueOptions() {
         {"--screenshot", {text(&HostOptions::screenshot), "a file"}},
         {"--script", {text(&HostOptions::script), "a file"}},
         {"--event-log", {text(&HostOptions::eventLog), "a file"}},
+        {"--memory-stats", {text(&HostOptions::memoryStats), "a file"}},
         {"--download-pack", {text(&HostOptions::downloadPack), "a language code"}},
         {"--soak", {[](HostOptions& o, const std::string& v) { return parseSeed(v, o.soakSeed); }, "a seed"}},
         {"--view-skeleton", {text(&HostOptions::viewSkeleton), "a skeleton name"}},
@@ -161,6 +162,8 @@ std::string hostUsage() {
            "                          (points, origin at the bottom left of the window)\n"
            "  --event-log FILE        write scene changes, sounds, bridge calls, store writes and\n"
            "                          log lines as JSON lines\n"
+           "  --memory-stats FILE     write the peak and final resident memory and malloc heap\n"
+           "                          (sampled every frame) as JSON when the run ends\n"
            "  --download-pack CODE    fetch that language's voice pack once the home screen shows\n"
            "                          (from the settings' voicePackServer)\n"
            "  --soak SEED             a child plays at random (taps, swipes, presses, back, pauses) for\n"

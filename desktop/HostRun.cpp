@@ -109,6 +109,7 @@ bool HostRun::setUpFiles(std::string& why) {
             if (c.kind == ScriptCommand::Kind::Screenshot) scriptScreenshots_ = true;
         script_ = std::make_unique<ScriptRunner>(std::move(script), *this);
     }
+    if (!options_.memoryStats.empty()) memoryStats_ = std::make_unique<MemoryStats>();
     if (!options_.downloadPack.empty()) packDownload_ = std::make_unique<PackDownload>(options_.downloadPack);
     if (!options_.eventLog.empty()) {
         eventLog_ = std::make_unique<EventLog>(options_.eventLog);
@@ -211,7 +212,16 @@ int HostRun::run() {
     if (status == 0 && !options_.screenshot.empty() && !screenshot(options_.screenshot))
         return fail("cannot save the screenshot " + options_.screenshot);
     if (soakWatch_) status = finishSoak(status);
+    if (memoryStats_ && !writeMemoryStats()) return fail("cannot write the memory figures " + options_.memoryStats);
     return status;
+}
+
+bool HostRun::writeMemoryStats() {
+    const std::string json = memoryStats_->finish();
+    std::FILE* f = std::fopen(options_.memoryStats.c_str(), "w");
+    if (!f) return false;
+    const bool ok = std::fputs(json.c_str(), f) >= 0;
+    return std::fclose(f) == 0 && ok;
 }
 
 int HostRun::finishSoak(int status) {
@@ -260,6 +270,7 @@ int HostRun::loop() {
         firstFrame = false;
         director->mainLoop(float(dt));
         gameTime_ += dt;
+        if (memoryStats_) memoryStats_->sample();
         if (eventLog_) {
             eventLog_->setGameTime(gameTime_);
             noteFirstFrame();
