@@ -1,3 +1,5 @@
+#include <malloc.h>
+
 #include <cstdio>
 #include <string>
 
@@ -5,6 +7,10 @@
 #include "HostRun.h"
 
 int main(int argc, char** argv) {
+    // Pictures and sounds are large blocks that come and go with the screens. Mapped each on its
+    // own they go back to the system when freed; glibc's sliding threshold would soon move them
+    // into the heap, where the space they leave stays resident.
+    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
     host::HostOptions options;
     std::string error;
     if (!host::parseHostOptions(argc, argv, options, error)) {

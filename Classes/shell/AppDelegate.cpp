@@ -8,6 +8,8 @@
 #include "engine/Log.h"
 #include "engine/Scene.h"
 #include "engine/Scheduler.h"
+#include "shell/BuildSettings.h"
+#include "shell/MemoryBudgets.h"
 #include "shell/SplashScene.h"
 #include "shell/StartupConfig.h"
 
@@ -50,6 +52,8 @@ bool AppDelegate::applicationDidFinishLaunching() {
     director->setDisplayStats(false);
     director->setAnimationInterval(kFrameInterval);
     setKeepScreenOn(true);
+    applyMemoryBudgets(BuildSettings::current());
+    releasePicturesOnLeavingScreens();
 
     engine::Scene* scene = engine::Scene::create();
     scene->addChild(SplashScene::create());

@@ -20,6 +20,7 @@ public:
     Size getContentSize() const { return Size(float(width_), float(height_)); }
     bool isEmpty() const { return width_ == 0 || height_ == 0; }
     const std::vector<uint8_t>& pixels() const { return pixels_; }
+    std::size_t getByteSize() const { return pixels_.size(); }
     // Alpha of the pixel at (x, y) counted from the top-left; 0 outside the image.
     uint8_t alphaAt(int x, int y) const;
     // True when every pixel is fully opaque: renderers may skip blending.

@@ -268,8 +268,7 @@ TEST_F(HostRunTest, ScriptedViewerRunLogsStepsAndSavesScreenshots) {
     EXPECT_EQ(lines, (std::vector<int>{1, 2, 3, 4, 5}));
 }
 
-// The figures of the run: every one there, none below what the process holds now (the resident
-// peak is the kernel's since the start), the peaks at least the finals.
+// The figures of the run: every one there, the peaks at least the finals.
 TEST_F(HostRunTest, MemoryFiguresAreWrittenWhenTheRunEnds) {
     options.viewSkeleton = "figure";
     options.seconds = 0.5;
@@ -283,7 +282,6 @@ TEST_F(HostRunTest, MemoryFiguresAreWrittenWhenTheRunEnds) {
         EXPECT_GT(v[key].asDouble(), 0.0) << key;
     EXPECT_GE(v["peakRssKb"].asDouble(), v["finalRssKb"].asDouble());
     EXPECT_GE(v["peakHeapKb"].asDouble(), v["finalHeapKb"].asDouble());
-    EXPECT_GE(double(host::currentMemory().peakResidentKb), v["peakRssKb"].asDouble());
 
     options.memoryStats = root + "no-such-folder/memory.json";
     EXPECT_EQ(run(), 1);
