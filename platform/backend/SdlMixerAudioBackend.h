@@ -50,6 +50,7 @@ public:
     // Decoded effects held, and their bytes.
     std::size_t decodedEffectCount() const { return chunks_.size(); }
     std::size_t decodedEffectBytes() const { return decodedBytes_; }
+    bool isDecoded(const std::string& fullPath) const { return chunks_.count(fullPath) != 0; }
 
 private:
     struct Channel {
