@@ -6,7 +6,7 @@ SANITIZED := build/asan
 ASSETS    := $(CURDIR)/build/assets
 CONFIGURE  = cmake -S . -G Ninja -DTOYPHONE_SCRAMBLE_KEY=$(KEY) -DTOYPHONE_ASSET_DIR=$(ASSETS)
 
-.PHONY: all run test bench soak build build-test bootstrap clean
+.PHONY: all run test test-release bench soak build build-test bootstrap clean
 
 all: build
 
@@ -31,6 +31,10 @@ run: build
 
 test: build-test
 	cd $(SANITIZED) && UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j $(JOBS) --timeout 600
+
+# The same suite in the optimised build, where allocation and timing differ from the sanitizer build.
+test-release: build
+	cd $(RELEASE) && ctest --output-on-failure -j $(JOBS) --timeout 600
 
 bench: build
 	$(RELEASE)/bin/toyphone-bench $(BENCH_ARGS)

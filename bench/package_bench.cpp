@@ -41,7 +41,7 @@ void BM_UnpackLargeEntry(benchmark::State& state) {
         zip_close(z);
         fs::remove(source);
     }
-    engine::UnpackRules rules{entryBytes + 1, entryBytes + 1, "project.manifest"};
+    engine::UnpackRules rules{entryBytes + 1, entryBytes + 1, {"project.manifest"}, nullptr};
     const long before = peakKilobytes();
     for (auto _ : state) {
         const std::string out = (dir / "out/").string();

@@ -1,9 +1,13 @@
 #include "HostOptions.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <functional>
 #include <map>
+#include <vector>
+
+#include "services/Language.h"
 
 namespace host {
 namespace {
@@ -37,6 +41,18 @@ bool parseSeed(const std::string& text, long& out) {
     return true;
 }
 
+// "en zh fr ...": the device languages the game knows.
+std::string languageCodeList() {
+    std::string list;
+    for (const std::string& code : Game::deviceLanguageCodes()) list += (list.empty() ? "" : " ") + code;
+    return list;
+}
+
+bool knownDeviceLanguage(const std::string& value) {
+    const std::vector<std::string> codes = Game::deviceLanguageCodes();
+    return std::find(codes.begin(), codes.end(), languageFromLocale(value)) != codes.end();
+}
+
 using Setter = std::function<bool(HostOptions&, const std::string&)>;
 
 Setter text(std::string HostOptions::*field) {
@@ -48,7 +64,7 @@ Setter text(std::string HostOptions::*field) {
 
 struct ValueOption {
     Setter set;
-    const char* expects;
+    std::string expects;
 };
 
 const std::map<std::string, ValueOption>& valueOptions() {
@@ -56,7 +72,12 @@ const std::map<std::string, ValueOption>& valueOptions() {
         {"--size", {[](HostOptions& o, const std::string& v) { return parseSize(v, o.width, o.height); }, "WxH"}},
         {"--data-dir", {text(&HostOptions::dataDir), "a folder"}},
         {"--assets", {text(&HostOptions::assets), "a folder"}},
-        {"--device-language", {text(&HostOptions::deviceLanguage), "a language code"}},
+        {"--device-language",
+         {[](HostOptions& o, const std::string& v) {
+              o.deviceLanguage = v;
+              return !v.empty() && knownDeviceLanguage(v);
+          },
+          "one of the language codes " + languageCodeList()}},
         {"--settings", {text(&HostOptions::settings), "a file"}},
         {"--seconds", {[](HostOptions& o, const std::string& v) { return parseSeconds(v, o.seconds); }, "seconds"}},
         {"--screenshot", {text(&HostOptions::screenshot), "a file"}},
@@ -78,6 +99,7 @@ const std::map<std::string, bool HostOptions::*>& flagOptions() {
         {"--headless", &HostOptions::headless},
         {"--help", &HostOptions::help},
         {"--loop", &HostOptions::loop},
+        {"--no-java", &HostOptions::noJava},
     };
     return table;
 }
@@ -149,23 +171,32 @@ std::string hostUsage() {
            "  --data-dir DIR          writable folder for the store and downloads\n"
            "                          (default $XDG_DATA_HOME/toyphone or ~/.local/share/toyphone)\n"
            "  --assets DIR            asset folder (default: the build's generated assets)\n"
-           "  --device-language CODE  device language seen at first launch (default from the locale)\n"
+           "  --device-language CODE  device language seen at first launch (default from the locale;\n"
+           "                          other locales start in English); one of:\n"
+           "                          " + languageCodeList() + "\n"
            "  --settings FILE         build settings (web addresses, network identifiers)\n"
            "  --headless              no window and no sound device; software drawing\n"
-           "                          (needs --seconds or --script to end)\n"
+           "                          (needs --seconds or --script to end); game time runs as\n"
+           "                          fast as the machine allows (about 160 times real time)\n"
            "  --seconds S             stop after S seconds of game time\n"
            "  --screenshot FILE       save the last frame as PNG\n"
            "  --script FILE           run a script (one command a line, # starts a comment):\n"
            "                            wait S | tap X Y | down X Y | move X Y | up X Y | hold X Y S\n"
            "                            tap-slot SKELETON SLOT | tap-bone SKELETON BONE | back\n"
            "                            screenshot FILE | expect-screen CLASS\n"
-           "                          (points, origin at the bottom left of the window)\n"
+           "                          (points, origin at the bottom left of the window; SLOT and\n"
+           "                          BONE are spelt as in the assets, e.g. cotact_list, key_hase:\n"
+           "                          --dump-skeleton lists them). Headless, the run ends with\n"
+           "                          the script; a window stays open after it until it is\n"
+           "                          closed or --seconds ends the run\n"
            "  --event-log FILE        write scene changes, sounds, bridge calls, store writes and\n"
            "                          log lines as JSON lines\n"
            "  --memory-stats FILE     write the peak and final resident memory and malloc heap\n"
            "                          (sampled every frame) as JSON when the run ends\n"
            "  --download-pack CODE    fetch that language's voice pack once the home screen shows\n"
            "                          (from the settings' voicePackServer)\n"
+"  --no-java               start no Java VM: the phone services (addresses, mail, sharing)\n"
+           "                          take their defaults; lets a leak checker watch the whole run\n"
            "  --soak SEED             a child plays at random (taps, swipes, presses, back, pauses) for\n"
            "                          --seconds; ends with status 1 and one line per fault found\n"
            "  --view-skeleton NAME    show a skeleton (e.g. animations/home_screen) centred in the window\n"

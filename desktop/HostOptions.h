@@ -20,6 +20,7 @@ struct HostOptions {
     std::string downloadPack;     // locale code of a voice pack to fetch once the home screen shows
     long soakSeed = -1;           // >= 0: a child plays at random from this seed (needs seconds)
     bool help = false;
+    bool noJava = false;          // no Java VM: every bridge call takes its default
 
     // Asset tools.
     std::string viewSkeleton;     // e.g. animations/home_screen

@@ -92,12 +92,12 @@ bool HostRun::setUpFiles(std::string& why) {
     }
     engine::FileUtils::getInstance()->setWritablePath(fs::absolute(data, ec).string());
 
-    // Checked first so that a missing file gives this one line, not the loader's as well.
-    if (!options_.settings.empty() &&
-        (!std::ifstream(options_.settings) || !Game::BuildSettings::load(options_.settings))) {
-        why = "cannot read the settings file " + options_.settings;
-        return false;
-    }
+    // The option and the environment are read alike: a bad file is one line per problem, and the
+    // game starts without the settings.
+    const char* fromEnvironment = std::getenv("TOYPHONE_SETTINGS");
+    const std::string settings =
+        !options_.settings.empty() ? options_.settings : fromEnvironment ? fromEnvironment : "";
+    if (!settings.empty()) Game::BuildSettings::load(settings);
     engine::Application::setCurrentLanguageCode(
         languageFromLocale(options_.deviceLanguage.empty() ? environmentLanguage() : options_.deviceLanguage));
     engine::installFallbackFonts(assets_);
@@ -196,7 +196,7 @@ int HostRun::run() {
     if (options_.viewSkeleton.empty()) {
         // As the phone's start-up hook: the application object, then the Java side it calls into.
         app_ = createGameApplication();
-        engine::JavaHost::start();
+        if (!options_.noJava) engine::JavaHost::start();
     } else {
         app_ = std::make_unique<SkeletonViewer>(
             ViewerOptions{options_.viewSkeleton, options_.skin, options_.animation, options_.loop});
@@ -256,6 +256,11 @@ int HostRun::loop() {
     Uint64 last = SDL_GetPerformanceCounter();
     bool firstFrame = true;
     while (true) {
+        // Headless frames are drawn only now and then: the renderer's copies age by the others too.
+        if (software_) {
+            if (software_->frameCount() == rendererFrames_) software_->passUndrawnFrame();
+            rendererFrames_ = software_->frameCount();
+        }
         view_->pollEvents();
         if (view_->windowShouldClose()) break;
         const double interval = director->getAnimationInterval();

@@ -85,6 +85,8 @@ private:
     // Headless drawing, on demand only: screenshots and the first frame of each new scene.
     std::unique_ptr<engine::SdlRenderer> software_;
     engine::DiscardingRenderer undrawn_;
+    // The software renderer's frame count when the loop last looked.
+    uint64_t rendererFrames_ = 0;
     engine::SdlWindowView* window_ = nullptr;        // retained, windowed runs
     engine::GLView* view_ = nullptr;                 // retained
     engine::SdlRenderer* renderer_ = nullptr;

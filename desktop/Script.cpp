@@ -7,6 +7,8 @@
 #include <map>
 #include <sstream>
 
+#include "engine/FileUtils.h"
+
 namespace host {
 namespace {
 
@@ -116,19 +118,13 @@ bool parseScript(const std::string& text, const std::string& fileName, Script& o
 }
 
 bool loadScript(const std::string& path, Script& out, std::string& error) {
-    std::error_code ec;
-    std::ifstream file(path, std::ios::binary);
-    if (!std::filesystem::is_regular_file(path, ec) || !file) {
-        error = "cannot read the script " + path;
+    std::string text, why;
+    // A FIFO in the script's place is refused at once, never waited on.
+    if (!engine::readRegularFile(path, text, why)) {
+        error = "cannot read the script " + path + " (" + why + ")";
         return false;
     }
-    std::ostringstream text;
-    text << file.rdbuf();
-    if (file.bad()) {
-        error = "cannot read the script " + path;
-        return false;
-    }
-    return parseScript(text.str(), path, out, error);
+    return parseScript(text, path, out, error);
 }
 
 }  // namespace host

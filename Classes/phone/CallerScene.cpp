@@ -61,12 +61,17 @@ bool CallerScene::init(int character) {
 
     auto* listener = engine::EventListenerTouchOneByOne::create();
     listener->onTouchBegan = [this](engine::Touch* touch, engine::Event*) {
+        if (!heldTouch.isFree()) return false;
         pressedArea = getTouchResult(touch);
-        return pressedArea != CallerTouchNone;
+        return pressedArea != CallerTouchNone && heldTouch.take(touch);
     };
     listener->onTouchEnded = [this](engine::Touch* touch, engine::Event*) {
+        if (!heldTouch.release(touch)) return;
         if (getTouchResult(touch) == pressedArea) onButtonTap(pressedArea);
         pressedArea = CallerTouchNone;
+    };
+    listener->onTouchCancelled = [this](engine::Touch* touch, engine::Event*) {
+        if (heldTouch.release(touch)) pressedArea = CallerTouchNone;
     };
     getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
 

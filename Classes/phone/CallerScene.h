@@ -2,6 +2,7 @@
 // A call in progress: the character greets the child, then keeps talking
 // until the child hangs up, goes back, or 30 seconds have passed.
 #include "shell/BaseLayer.h"
+#include "ui/HeldTouch.h"
 
 namespace engine {
 class Scene;
@@ -45,6 +46,7 @@ private:
     skeleton::SkeletonNode* frameSkeleton = nullptr;
     skeleton::SkeletonNode* characterSkeleton = nullptr;
     CallerTouchType pressedArea = CallerTouchNone;
+    HeldTouch heldTouch;
 
     IconButton* backButton = nullptr;
     // Set by the first close(): the timer, the hang-up area and the back key may all end the call

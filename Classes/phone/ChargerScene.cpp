@@ -74,23 +74,27 @@ bool ChargerScene::onButton(engine::Touch* touch) const {
     return getBoneContainsPoint(battery, kButtonBone, touch->getLocation());
 }
 
+// The finger that pressed the button is the one followed; others change nothing meanwhile.
 bool ChargerScene::onTouchBegan(engine::Touch* touch, engine::Event*) {
+    if (!heldTouch.isFree()) return false;
     pressing = onButton(touch);
     if (pressing) {
         chargeCredit += kCreditPerPress;
+        heldTouch.take(touch);
     }
     updateState();
     return pressing;
 }
 
 void ChargerScene::onTouchMoved(engine::Touch* touch, engine::Event*) {
-    if (!onButton(touch)) {
+    if (heldTouch.holds(touch) && pressing && !onButton(touch)) {
         pressing = false;
         updateState();
     }
 }
 
-void ChargerScene::onTouchEnded(engine::Touch*, engine::Event*) {
+void ChargerScene::onTouchEnded(engine::Touch* touch, engine::Event*) {
+    if (!heldTouch.release(touch)) return;
     if (pressing) {
         playPressEffectByBone(this, battery, kButtonBone, 1.f);
     }
@@ -99,7 +103,8 @@ void ChargerScene::onTouchEnded(engine::Touch*, engine::Event*) {
 }
 
 // A cancelled touch lets go of the button without the press sparkle.
-void ChargerScene::onTouchCancelled(engine::Touch*, engine::Event*) {
+void ChargerScene::onTouchCancelled(engine::Touch* touch, engine::Event*) {
+    if (!heldTouch.release(touch)) return;
     pressing = false;
     updateState();
 }

@@ -3,6 +3,7 @@
 // plug. One second of charging fills the battery and closes the screen; every
 // press also leaves a little charging credit, so quick taps charge it too.
 #include "shell/BaseLayer.h"
+#include "ui/HeldTouch.h"
 
 namespace engine {
 class Event;
@@ -56,6 +57,7 @@ private:
     skeleton::SkeletonNode* battery = nullptr;
     skeleton::SkeletonNode* indicator = nullptr;
     bool pressing = false;
+    HeldTouch heldTouch;
     float chargeProgress = 0.f;
     float chargeCredit = 0.f;
     unsigned chargingSound = kNoSound;

@@ -102,17 +102,22 @@ bool ContactsListScene::init() {
 
     auto* listener = engine::EventListenerTouchOneByOne::create();
     listener->onTouchBegan = [this](engine::Touch* touch, engine::Event*) {
+        if (!heldTouch.isFree()) return false;
         touchedContact = getTouchedPersIndex(touch);
         scrollStartY = scrollView->getInnerContainerPosition().y;
-        return touchedContact != -1;
+        return touchedContact != -1 && heldTouch.take(touch);
     };
     listener->onTouchEnded = [this](engine::Touch* touch, engine::Event*) {
+        if (!heldTouch.release(touch)) return;
         const float currentY = scrollView->getInnerContainerPosition().y;
         const bool sameContact = getTouchedPersIndex(touch) == touchedContact;
         const bool listStill = std::fabs(currentY - scrollStartY) < kMaxScroll;
         const bool fingerStill = std::fabs(touch->getStartLocation().y - touch->getLocation().y) < kMaxFingerTravel;
         if (sameContact && touchedContact != -1 && listStill && fingerStill) selectCharacter(touchedContact);
         touchedContact = -1;
+    };
+    listener->onTouchCancelled = [this](engine::Touch* touch, engine::Event*) {
+        if (heldTouch.release(touch)) touchedContact = -1;
     };
     getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
     return true;

@@ -2,6 +2,7 @@
 // The address book: the ten characters on a tall skeleton inside a vertical
 // scroll view; tapping one (without scrolling) calls it.
 #include "shell/BaseLayer.h"
+#include "ui/HeldTouch.h"
 
 namespace engine {
 class ScrollView;
@@ -55,6 +56,7 @@ private:
     engine::ScrollView* scrollView = nullptr;
     float scrollStartY = 0.f;
     int touchedContact = -1;
+    HeldTouch heldTouch;
     bool firstEntry = true;
     unsigned listSound = kNoSound;
     bool busy = false;

@@ -131,11 +131,18 @@ bool DialerScene::init(int theme, const std::string& dialled) {
 
     auto* listener = engine::EventListenerTouchOneByOne::create();
     listener->onTouchBegan = [this](engine::Touch* touch, engine::Event*) {
+        if (!heldTouch.take(touch)) return false;
         pressedKey = getTouchResult(touch);
-        if (pressedKey == DialerTouchNone) swipeRecogniser->onTouchBegan(touch);
+        // Only a touch that starts off the keys may swipe.
+        if (pressedKey == DialerTouchNone) {
+            swipeRecogniser->onTouchBegan(touch);
+        } else {
+            swipeRecogniser->forget(touch);
+        }
         return true;
     };
     listener->onTouchEnded = [this](engine::Touch* touch, engine::Event*) {
+        if (!heldTouch.release(touch)) return;
         const DialerTouchType key = getTouchResult(touch);
         if (key == pressedKey && key != DialerTouchNone) {
             onButtonTap(key);
@@ -144,6 +151,11 @@ bool DialerScene::init(int theme, const std::string& dialled) {
             if (swipe == SwipeLeft) changeTheme(true);
             if (swipe == SwipeRight) changeTheme(false);
         }
+        pressedKey = DialerTouchNone;
+    };
+    listener->onTouchCancelled = [this](engine::Touch* touch, engine::Event*) {
+        if (!heldTouch.release(touch)) return;
+        swipeRecogniser->forget(touch);
         pressedKey = DialerTouchNone;
     };
     getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);

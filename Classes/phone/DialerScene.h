@@ -6,6 +6,7 @@
 
 #include "engine/Ref.h"
 #include "shell/BaseLayer.h"
+#include "ui/HeldTouch.h"
 
 namespace engine {
 class Label;
@@ -80,6 +81,7 @@ private:
     engine::Label* numberLabel = nullptr;
     engine::RefPtr<SwipeRecogniser> swipeRecogniser;
     DialerTouchType pressedKey = DialerTouchNone;
+    HeldTouch heldTouch;
     bool firstEntry = true;
     bool tapToggle = true;
     unsigned screenSound = kNoSound;

@@ -248,12 +248,17 @@ bool HomeScene::init(bool firstEntry_) {
 
     auto* listener = engine::EventListenerTouchOneByOne::create();
     listener->onTouchBegan = [this](engine::Touch* touch, engine::Event*) {
+        if (!heldTouch.isFree()) return false;
         touchedType = getTouchResult(touch);
-        return touchedType != HomeTouchType::None;
+        return touchedType != HomeTouchType::None && heldTouch.take(touch);
     };
     listener->onTouchEnded = [this](engine::Touch* touch, engine::Event*) {
+        if (!heldTouch.release(touch)) return;
         if (getTouchResult(touch) == touchedType) openView(touchedType);
         touchedType = HomeTouchType::None;
+    };
+    listener->onTouchCancelled = [this](engine::Touch* touch, engine::Event*) {
+        if (heldTouch.release(touch)) touchedType = HomeTouchType::None;
     };
     getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
 
@@ -382,6 +387,9 @@ void HomeScene::showLongPressWarning() {
 }
 
 void HomeScene::backAction() {
+    // A screen opened in this frame is on its way: the back press must not show the exit window
+    // on the home screen under it.
+    if (opening) return;
     engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
     if (scene) {
         for (engine::Node* child : scene->getChildren()) {

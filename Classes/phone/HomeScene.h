@@ -10,6 +10,7 @@
 #include "services/DownloadManager.h"
 #include "services/IdleActionDispatcher.h"
 #include "shell/BaseLayer.h"
+#include "ui/HeldTouch.h"
 
 namespace engine {
 class Node;
@@ -79,6 +80,7 @@ private:
     engine::Node* progressBar = nullptr;
     skeleton::SkeletonNode* homeSkeleton = nullptr;
     HomeTouchType touchedType = HomeTouchType::None;
+    HeldTouch heldTouch;
     bool missedCallShown = false;
     bool firstEntry = true;
     bool loadingSoundPending = true;

@@ -135,12 +135,17 @@ bool RingerScene::init(RingerType ringerType, int character, const std::string& 
 
     auto* listener = engine::EventListenerTouchOneByOne::create();
     listener->onTouchBegan = [this](engine::Touch* touch, engine::Event*) {
+        if (!heldTouch.isFree()) return false;
         pressedButton = getTouchResult(touch);
-        return pressedButton != RingerTouchNone;
+        return pressedButton != RingerTouchNone && heldTouch.take(touch);
     };
     listener->onTouchEnded = [this](engine::Touch* touch, engine::Event*) {
+        if (!heldTouch.release(touch)) return;
         if (getTouchResult(touch) == pressedButton) onButtonTap(pressedButton);
         pressedButton = RingerTouchNone;
+    };
+    listener->onTouchCancelled = [this](engine::Touch* touch, engine::Event*) {
+        if (heldTouch.release(touch)) pressedButton = RingerTouchNone;
     };
     getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
     return true;

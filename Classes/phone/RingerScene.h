@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "shell/BaseLayer.h"
+#include "ui/HeldTouch.h"
 
 namespace engine {
 class Label;
@@ -73,6 +74,7 @@ private:
     LocLabel* missedCallLabel = nullptr;
     skeleton::SkeletonNode* callingSkeleton = nullptr;
     RingerTouchType pressedButton = RingerTouchNone;
+    HeldTouch heldTouch;
     unsigned ringSound = kNoSound;
     bool busy = false;
     // Set by the first close or call: busy comes only with the next frame's transition, and a

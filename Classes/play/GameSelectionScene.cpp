@@ -92,15 +92,19 @@ bool GameSelectionScene::init() {
 void GameSelectionScene::listenForTouches() {
     auto* listener = engine::EventListenerTouchOneByOne::create();
     listener->onTouchBegan = [this](engine::Touch* touch, engine::Event*) {
+        if (!heldTouch.isFree()) return false;
         touchIndex = getTouchButtonIndex(touch);
-        return touchIndex != -1;
+        return touchIndex != -1 && heldTouch.take(touch);
     };
     listener->onTouchEnded = [this](engine::Touch* touch, engine::Event*) {
+        if (!heldTouch.release(touch)) return;
         const int index = touchIndex;
         touchIndex = -1;
         if (index != -1 && getTouchButtonIndex(touch) == index) onButtonTap(index);
     };
-    listener->onTouchCancelled = [this](engine::Touch*, engine::Event*) { touchIndex = -1; };
+    listener->onTouchCancelled = [this](engine::Touch* touch, engine::Event*) {
+        if (heldTouch.release(touch)) touchIndex = -1;
+    };
     getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
 }
 

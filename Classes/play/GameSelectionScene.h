@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "shell/BaseLayer.h"
+#include "ui/HeldTouch.h"
 #include "shell/GameTables.h"
 
 namespace engine {
@@ -55,6 +56,7 @@ private:
 
     skeleton::SkeletonNode* screenSkeleton = nullptr;
     int touchIndex = -1;
+    HeldTouch heldTouch;
     unsigned backgroundSoundId = kNoBackgroundSound;
     bool busy = false;
 };

@@ -125,6 +125,11 @@ DownloadManager::DownloadManager() {
         engine::AssetManager* manager = engine::AssetManager::create(manifestPathFor(code), storage + "/" + code + "/");
         manager->retain();
         assetManagers[language] = manager;
+        // A process that died after the pack went into place but before the flag was stored.
+        if (!installed[language] && manager->hasInstalledPackage()) {
+            engine::log("DownloadManager: pack for language %s is in place; marked installed", code.c_str());
+            setSoundPackInstalled(language);
+        }
         auto* listener = engine::EventListenerAssetManager::create(
             manager, [this, language](engine::EventAssetManager* event) { onAssetEvent(language, event); });
         // Held: the dispatcher may drop its own reference first (a director reset).
@@ -201,11 +206,18 @@ void DownloadManager::removeObserver(DownloadManagerObserver* observer) {
     observers.erase(observer);
 }
 
+bool DownloadManager::hasObserver(const DownloadManagerObserver* observer) const {
+    return observers.count(const_cast<DownloadManagerObserver*>(observer)) != 0;
+}
+
 template <class Call>
 void DownloadManager::notify(Call call) {
-    // A copy: observers may come and go during the pass.
+    // A copy: observers may come and go during the pass. One removed by an earlier call of the
+    // pass may be destroyed already (the home screen drops the progress bar), so it is skipped.
     const auto pass = observers;
-    for (const auto& [key, observer] : pass) call(observer);
+    for (const auto& [key, observer] : pass) {
+        if (observers.count(key)) call(observer);
+    }
 }
 
 void DownloadManager::onAssetEvent(Language language, engine::EventAssetManager* event) {

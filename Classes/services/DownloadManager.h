@@ -52,6 +52,7 @@ public:
 
     void addObserver(DownloadManagerObserver* observer);
     void removeObserver(DownloadManagerObserver* observer);
+    bool hasObserver(const DownloadManagerObserver* observer) const;
 
     // The asset manager of a language's pack; null for a language without one.
     engine::AssetManager* getAssetManager(Language language) const;

@@ -39,6 +39,12 @@ std::string languageDisplayNameKey(Language language) {
     return "";
 }
 
+std::vector<std::string> deviceLanguageCodes() {
+    std::vector<std::string> codes;
+    for (const DeviceCode& entry : kDeviceCodes) codes.emplace_back(entry.code);
+    return codes;
+}
+
 Language languageFromDeviceCode(const std::string& code) {
     for (const DeviceCode& entry : kDeviceCodes) {
         if (code == entry.code) return entry.language;

@@ -2,6 +2,7 @@
 // Languages in the engine's numbering, extended by Indonesian (20) and
 // Chinese Traditional (21). Stored as an integer in the settings.
 #include <string>
+#include <vector>
 
 namespace Game {
 
@@ -36,5 +37,7 @@ std::string languageDisplayNameKey(Language language);
 // The language a device language code stands for at first start; English for any
 // code without one.
 Language languageFromDeviceCode(const std::string& code);
+// The device language codes that have a language of their own, in table order.
+std::vector<std::string> deviceLanguageCodes();
 
 }  // namespace Game

@@ -10,6 +10,8 @@
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
 #include "engine/Node.h"
+#include "engine/UserDefault.h"
+#include "services/DownloadManager.h"
 #include "services/Localized.h"
 #include "services/SettingsManager.h"
 
@@ -62,7 +64,18 @@ unsigned SoundManager::playEffect(std::string path, bool loop) {
 }
 
 unsigned SoundManager::playEffectByName(const std::string& name, bool loop) {
-    return playEffect(nameToPath(name), loop);
+    return playEffect(pathForName(name), loop);
+}
+
+std::string SoundManager::pathForName(const std::string& name) {
+    // Looked up at every play, so a language change or a pack installed meanwhile counts from the next line.
+    const Language language = SettingsManager::shared()->getLanguage();
+    if (language != English &&
+        engine::UserDefault::getInstance()->getBoolForKey(DownloadManager::installedKey(language), false)) {
+        std::string spoken = getPackEffectFullPath("", name, language);
+        if (engine::FileUtils::getInstance()->isFileExist(spoken)) return spoken;
+    }
+    return nameToPath(name);
 }
 
 unsigned SoundManager::playRandomEffectByName(std::vector<std::string> names, bool loop) {

@@ -33,7 +33,10 @@ public:
     static void releaseShared();
 
     unsigned playEffect(std::string path, bool loop);
+    // Plays "sound/" + name + ".mp3", or the current language's own recording of it when that
+    // language's voice pack is installed and holds one (the packs hold only spoken lines).
     unsigned playEffectByName(const std::string& name, bool loop);
+    std::string pathForName(const std::string& name);
     unsigned playRandomEffectByName(std::vector<std::string> names, bool loop);
     void playTrackByName(const std::string& name, bool loop);
     void resumeTrack();

@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "engine/JsonText.h"
+#include "engine/FileUtils.h"
 #include "engine/Log.h"
 
 namespace Game {
@@ -110,14 +111,15 @@ bool BuildSettings::load(const std::string& path) {
     State& s = state();
     s.loaded = true;
     s.settings = BuildSettings();
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    if (in) text << in.rdbuf();
-    if (!in) {
-        engine::log("BuildSettings: settings file cannot be read; web addresses and network identifiers stay empty");
+    std::string text, why;
+    // A FIFO or device in the file's place is refused at once rather than waited on.
+    if (!engine::readRegularFile(path, text, why)) {
+        engine::log("BuildSettings: settings file cannot be read (%s); web addresses and network identifiers stay "
+                    "empty",
+                    why.c_str());
         return false;
     }
-    return parse(text.str(), s.settings);
+    return parse(text, s.settings);
 }
 
 const BuildSettings& BuildSettings::current() {

@@ -15,9 +15,16 @@ SwipeRecogniser* SwipeRecogniser::create() {
 void SwipeRecogniser::onTouchBegan(engine::Touch* touch) {
     startPoint = touch->getLocation();
     startTime = engine::Clock::nowMillis();
+    startTouch = touch->getId();
+}
+
+void SwipeRecogniser::forget(engine::Touch* touch) {
+    if (touch->getId() == startTouch) startTouch = -1;
 }
 
 SwipeResult SwipeRecogniser::onTouchEnd(engine::Touch* touch) {
+    if (touch->getId() != startTouch) return NoSwipe;
+    startTouch = -1;
     const engine::Vec2 delta = touch->getLocation() - startPoint;
     return classify(delta, engine::Clock::nowMillis() - startTime, ViewSettings::getGuiScale());
 }

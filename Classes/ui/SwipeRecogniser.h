@@ -28,8 +28,11 @@ public:
     ~SwipeRecogniser() override = default;
 
     void onTouchBegan(engine::Touch* touch);
-    // NoSwipe, SwipeLeft or SwipeRight for the touch that began at the last onTouchBegan.
+    // NoSwipe, SwipeLeft or SwipeRight for the touch that began at the last onTouchBegan; any other
+    // touch, and the same one ended a second time, gives NoSwipe.
     SwipeResult onTouchEnd(engine::Touch* touch);
+    // A touch of the same finger began where it cannot swipe: an earlier start is forgotten.
+    void forget(engine::Touch* touch);
 
     // The rule itself: a movement `delta` that took `elapsedMs` at GUI scale `guiScale`.
     static SwipeResult classify(const engine::Vec2& delta, int64_t elapsedMs, float guiScale);
@@ -37,6 +40,8 @@ public:
 private:
     engine::Point startPoint;
     int64_t startTime = 0;
+    // The finger whose start is held; -1 when none is.
+    int startTouch = -1;
 };
 
 }  // namespace Game

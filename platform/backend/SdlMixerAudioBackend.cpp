@@ -5,6 +5,9 @@
 #include <alsa/asoundlib.h>
 
 #include <algorithm>
+#include <signal.h>
+
+#include <csignal>
 
 #include "engine/Log.h"
 
@@ -31,6 +34,10 @@ std::unique_ptr<SdlMixerAudioBackend> SdlMixerAudioBackend::open(int channels) {
         return nullptr;
     }
     QuietAlsa quiet;
+    // The sound server's client sizes shared memory with ftruncate; past a file-size limit that
+    // raises SIGXFSZ, which would end the game. Ignored, it is a failed open and a silent run.
+    struct sigaction current {};
+    if (sigaction(SIGXFSZ, nullptr, &current) == 0 && current.sa_handler == SIG_DFL) std::signal(SIGXFSZ, SIG_IGN);
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         log("SdlMixerAudioBackend: no audio: %s", SDL_GetError());
         return nullptr;

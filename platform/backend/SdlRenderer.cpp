@@ -215,6 +215,8 @@ SdlRenderer::SurfaceImage* SdlRenderer::imageFor(const Texture2D& texture) {
         auto texels = std::make_shared<std::vector<uint32_t>>(px.size() / 4);
         for (std::size_t i = 0; i < texels->size(); ++i)
             (*texels)[i] = SoftwareRaster::toArgb(px[i * 4], px[i * 4 + 1], px[i * 4 + 2], px[i * 4 + 3]);
+        if (entry.texels) imageBytes_ -= entry.texels->size() * sizeof(uint32_t);
+        imageBytes_ += texels->size() * sizeof(uint32_t);
         entry.texels = std::move(texels);
         entry.image = RasterImage{entry.texels->data(), texture.getPixelsWide(), texture.getPixelsHigh()};
         entry.version = texture.version();
@@ -291,13 +293,37 @@ void SdlRenderer::endFrame() {
     SDL_RenderPresent(renderer_);
 }
 
-void SdlRenderer::pruneTextures() {
+void SdlRenderer::passUndrawnFrame() {
+    if (frameOpen_) return;
+    ++frame_;
+    pruneImages();
+}
+
+void SdlRenderer::pruneImages() {
+    auto drop = [this](std::unordered_map<uint64_t, SurfaceImage>::iterator it) {
+        if (it->second.texels) imageBytes_ -= it->second.texels->size() * sizeof(uint32_t);
+        return images_.erase(it);
+    };
     for (auto it = images_.begin(); it != images_.end();) {
         if (frame_ - it->second.lastUsedFrame > textureIdleFrames_)
-            it = images_.erase(it);
+            it = drop(it);
         else
             ++it;
     }
+    if (imageBytes_ <= imageBudgetBytes_) return;
+    // Over the budget: the least recently drawn go first (queued triangles hold their own texels).
+    std::vector<std::pair<uint64_t, uint64_t>> byAge;  // last used frame, texture id
+    for (const auto& [id, image] : images_)
+        if (image.lastUsedFrame < frame_) byAge.emplace_back(image.lastUsedFrame, id);
+    std::sort(byAge.begin(), byAge.end());
+    for (const auto& [used, id] : byAge) {
+        if (imageBytes_ <= imageBudgetBytes_) break;
+        drop(images_.find(id));
+    }
+}
+
+void SdlRenderer::pruneTextures() {
+    pruneImages();
     for (auto it = textures_.begin(); it != textures_.end();) {
         if (frame_ - it->second.lastUsedFrame > textureIdleFrames_) {
             if (it->second.texture) SDL_DestroyTexture(it->second.texture);

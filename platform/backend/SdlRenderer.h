@@ -46,9 +46,18 @@ public:
     bool saveScreenshot(const std::string& path);
 
     std::size_t cachedTextureCount() const { return textures_.size() + images_.size(); }
+    // Bytes held by the surface's converted copies of textures.
+    std::size_t cachedImageBytes() const { return imageBytes_; }
     // Frames a texture may go undrawn before its copy is dropped (textures have no
     // destruction notice, so unused copies are aged out).
     void setTextureIdleFrames(uint64_t frames) { textureIdleFrames_ = frames; }
+    // The most the surface's copies may hold after a frame; the least recently drawn go first,
+    // never one the frame just drawn used.
+    void setImageBudgetBytes(std::size_t bytes) { imageBudgetBytes_ = bytes; }
+    // A frame that ran without being drawn (headless runs draw few): copies age by it too.
+    void passUndrawnFrame();
+    // Frames begun plus frames passed undrawn.
+    uint64_t frameCount() const { return frame_; }
 
 private:
     struct CachedTexture {
@@ -77,6 +86,7 @@ private:
     SDL_Texture* textureFor(const Texture2D& texture);
     void applyClip();
     void pruneTextures();
+    void pruneImages();
     bool readPixels(std::vector<uint8_t>& rgba, int& width, int& height);
 
     SDL_Renderer* renderer_ = nullptr;
@@ -96,6 +106,9 @@ private:
     std::unordered_map<uint64_t, CachedTexture> textures_;
     uint64_t frame_ = 0;
     uint64_t textureIdleFrames_ = 600;
+    // About four screens' textures: enough that a screen drawn again soon is not converted again.
+    std::size_t imageBudgetBytes_ = std::size_t(192) << 20;
+    std::size_t imageBytes_ = 0;
 
     std::vector<SDL_Vertex> vertexScratch_;
     std::vector<int> indexScratch_;

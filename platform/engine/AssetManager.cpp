@@ -1,12 +1,16 @@
 #include "engine/AssetManager.h"
 
+#include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <mutex>
 
 #include "engine/Director.h"
 #include "engine/EventDispatcher.h"
 #include "engine/FileUtils.h"
+#include "engine/Log.h"
 #include "engine/PackageFiles.h"
 #include "engine/Scheduler.h"
 
@@ -15,6 +19,7 @@ namespace engine {
 const std::string AssetManager::VERSION_ID = "@version";
 const std::string AssetManager::MANIFEST_ID = "@manifest";
 const std::string AssetManager::STORED_MANIFEST = "project.manifest";
+const std::string AssetManager::STORED_FILES = "project.files";
 
 using Code = EventAssetManager::EventCode;
 namespace fs = std::filesystem;
@@ -25,19 +30,53 @@ const char* const kCancelled = "cancelled";
 
 // Writes a fetched body to a file while summing and counting it.
 struct FileSink {
-    explicit FileSink(const std::string& path, std::uint64_t maxBytes)
-        : out(path, std::ios::binary | std::ios::trunc), limit(maxBytes) {}
+    explicit FileSink(const std::string& path, std::uint64_t maxBytes) : out(path), limit(maxBytes) {}
     bool operator()(const char* data, std::size_t size) {
         bytes += size;
-        if (bytes > limit) return !(tooLarge = true);
+        if (bytes > limit) {
+            failure = "more than " + std::to_string(limit) + " bytes";
+            return false;
+        }
         md5.add(data, size);
-        return bool(out.write(data, std::streamsize(size)));
+        if (out.write(data, size)) return true;
+        failure = "cannot write the download: " + out.failure();
+        return false;
     }
-    std::ofstream out;
+    PlainFileWriter out;
     Md5Stream md5;
     std::uint64_t limit, bytes = 0;
-    bool tooLarge = false;
+    std::string failure;  // why the sink stopped the transfer
 };
+
+// The whole-transfer deadline, checked from the downloader's progress calls (about once a second
+// even while nothing arrives).
+struct Deadline {
+    explicit Deadline(int seconds)
+        : seconds(seconds), end(std::chrono::steady_clock::now() + std::chrono::seconds(seconds)) {}
+    bool passed() {
+        if (std::chrono::steady_clock::now() > end) hit = true;
+        return hit;
+    }
+    std::string reason() const { return "not done within " + std::to_string(seconds) + " s"; }
+    int seconds;
+    std::chrono::steady_clock::time_point end;
+    bool hit = false;
+};
+
+std::mutex hookMutex;
+PackStageHook& stageHook() {
+    static PackStageHook hook;
+    return hook;
+}
+
+void reachStage(const char* name) {
+    PackStageHook hook;
+    {
+        std::lock_guard<std::mutex> lock(hookMutex);
+        hook = stageHook();
+    }
+    if (hook) hook(name);
+}
 
 }  // namespace
 
@@ -62,11 +101,27 @@ bool AssetManager::init(const std::string& manifestPath, const std::string& stor
     manifestPath_ = manifestPath;
     storagePath_ = storagePath.empty() || storagePath.back() == '/' ? storagePath : storagePath + "/";
     // Beside the storage folder, on the same file system, so that moving into place is a rename.
-    stagingPath_ = storagePath_.empty() ? std::string(".staging/")
-                                        : storagePath_.substr(0, storagePath_.size() - 1) + ".staging/";
+    folders_ = PackFolders(storagePath_);
+    const std::string recovered = recoverPack(folders_);
+    if (!recovered.empty()) log("AssetManager: %s in %s", recovered.c_str(), folders_.live.c_str());
     eventName_ = "AssetManager#" + std::to_string(++serial);
     downloader_ = makeHttpDownloader();
     return true;
+}
+
+void AssetManager::setStageHook(PackStageHook hook) {
+    std::lock_guard<std::mutex> lock(hookMutex);
+    stageHook() = std::move(hook);
+}
+
+bool AssetManager::hasInstalledPackage() const {
+    AssetManifest stored;
+    std::error_code ec;
+    const std::string path = storagePath_ + STORED_MANIFEST;
+    if (!fs::is_regular_file(path, ec)) return false;
+    std::ifstream in(path, std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return stored.parse(text);
 }
 
 AssetManager::~AssetManager() {
@@ -76,10 +131,17 @@ AssetManager::~AssetManager() {
 
 bool AssetManager::readLocal(AssetManifest& local) const {
     const FileUtils& files = *FileUtils::getInstance();
-    const std::string stored = storagePath_ + STORED_MANIFEST;
-    if (files.isFileExist(stored) && local.parse(files.getStringFromFile(stored))) return true;
     const std::string path = files.fullPathForFilename(manifestPath_);
-    return !path.empty() && local.parse(files.getStringFromFile(path));
+    AssetManifest app;
+    const bool hasApp = !path.empty() && app.parse(files.getStringFromFile(path));
+    const std::string stored = storagePath_ + STORED_MANIFEST;
+    if (files.isFileExist(stored) && local.parse(files.getStringFromFile(stored))) {
+        // Addresses that are not the web's (left by an older build) are never used: the app's are.
+        if (!local.hasOnlyWebAddresses() && hasApp) local.takeAddressesFrom(app);
+        return true;
+    }
+    local = app;
+    return hasApp;
 }
 
 void AssetManager::update() {
@@ -100,11 +162,19 @@ void AssetManager::update() {
 
 void AssetManager::downloadFailedAssets() {
     if (updating_ || failed_.empty()) return;
+    // The assets already fetched wait in the staging folder; without it the update starts over.
+    std::error_code ec;
+    if (!fs::is_directory(folders_.staging, ec)) {
+        failed_.clear();
+        update();
+        return;
+    }
     Job job;
     readLocal(job.local);
     job.retry = true;
     job.remote = failedRemote_;
     job.remoteText = failedRemoteText_;
+    job.staged = failedStaged_;
     for (const std::string& id : failed_) {
         auto it = failedRemote_.getAssets().find(id);
         if (it != failedRemote_.getAssets().end()) job.only[id] = it->second;
@@ -143,6 +213,7 @@ void AssetManager::finish(Outcome outcome, LastEvent last) {
         failed_ = shared->failed;
         failedRemote_ = shared->remote;
         failedRemoteText_ = shared->remoteText;
+        failedStaged_ = shared->staged;
         EventAssetManager event(eventName_, this, last.code, last.assetId, last.message, 0.f, 0.f);
         Director::getInstance()->getEventDispatcher()->dispatchEvent(&event);
         release();
@@ -152,20 +223,21 @@ void AssetManager::finish(Outcome outcome, LastEvent last) {
 bool AssetManager::checkVersions(const Job& job, AssetManifest& remote, std::string& remoteText, LastEvent& last) {
     const AssetManifest& local = job.local;
     // One event per whole percent of the file.
-    auto progressOf = [this](const std::string& id) {
-        return [this, id, last = -1](double f) mutable {
+    auto progressOf = [this](const std::string& id, Deadline& deadline) {
+        return [this, id, &deadline, last = -1](double f) mutable {
             if (int(f * 100.0) != last) {
                 last = int(f * 100.0);
                 post(Code::UPDATE_PROGRESSION, id, "", 0.f, float(f * 100.0));
             }
-            return !stop_;
+            return !stop_ && !deadline.passed();
         };
     };
+    Deadline versionDeadline(job.limits.manifestSeconds), manifestDeadline(job.limits.manifestSeconds);
     bool announced = false;
     const std::uint64_t limit = job.limits.manifestBytes;
     std::string body, error;
     if (!local.getVersionUrl().empty() &&
-        downloader_->fetchText(local.getVersionUrl(), body, limit, error, progressOf(VERSION_ID))) {
+        downloader_->fetchText(local.getVersionUrl(), body, limit, error, progressOf(VERSION_ID, versionDeadline))) {
         AssetManifest version;
         if (version.parse(body)) {
             if (version.getVersion() == local.getVersion()) {
@@ -185,13 +257,20 @@ bool AssetManager::checkVersions(const Job& job, AssetManifest& remote, std::str
         last = {Code::ERROR_DOWNLOAD_MANIFEST, MANIFEST_ID, "no remote manifest address"};
         return false;
     }
-    if (!downloader_->fetchText(local.getManifestUrl(), remoteText, limit, error, progressOf(MANIFEST_ID))) {
+    if (!downloader_->fetchText(local.getManifestUrl(), remoteText, limit, error,
+                                progressOf(MANIFEST_ID, manifestDeadline))) {
+        if (manifestDeadline.hit) error = manifestDeadline.reason();
         last = stop_ ? LastEvent{Code::UPDATE_FAILED, "", kCancelled}
                      : LastEvent{Code::ERROR_DOWNLOAD_MANIFEST, MANIFEST_ID, error};
         return false;
     }
     if (!remote.parse(remoteText)) {
         last = {Code::ERROR_PARSE_MANIFEST, MANIFEST_ID, "not a manifest"};
+        return false;
+    }
+    // Stored, such addresses would be what every later update is fetched from.
+    if (!remote.hasOnlyWebAddresses()) {
+        last = {Code::ERROR_PARSE_MANIFEST, MANIFEST_ID, "an address that is not http or https"};
         return false;
     }
     if (remote.getVersion() == local.getVersion()) {
@@ -202,14 +281,16 @@ bool AssetManager::checkVersions(const Job& job, AssetManifest& remote, std::str
     return true;
 }
 
-bool AssetManager::installAsset(const Job& job, const std::string& url, const ManifestAsset& asset,
-                                const Downloader::Progress& progress, Code& code, std::string& error) {
+bool AssetManager::stageAsset(const Job& job, const std::string& url, const ManifestAsset& asset,
+                              const Downloader::Progress& progress, Code& code, std::string& error,
+                              std::vector<std::string>& files) {
     code = Code::ERROR_UPDATING;
     if (!isSafeRelativePath(asset.path)) {
         error = "unsafe path";
         return false;
     }
-    if (asset.path == STORED_MANIFEST) {
+    const std::vector<std::string> reserved{STORED_MANIFEST, STORED_FILES};
+    if (startsWithReservedName(asset.path, reserved)) {
         error = "path taken by the stored manifest";
         return false;
     }
@@ -218,74 +299,135 @@ bool AssetManager::installAsset(const Job& job, const std::string& url, const Ma
         return false;
     }
     std::error_code ec;
-    fs::remove_all(stagingPath_, ec);
-    const std::string files = stagingPath_ + "files/";
-    const std::string fetched = asset.compressed ? stagingPath_ + "pack.zip" : files + asset.path;
+    const std::string fetchFolder = folders_.fetch + "/";
+    fs::remove_all(fetchFolder, ec);
+    const std::string unpacked = fetchFolder + "files/";
+    const std::string fetched = asset.compressed ? fetchFolder + "pack.zip" : unpacked + asset.path;
     fs::create_directories(fs::path(fetched).parent_path(), ec);
     FileSink sink(fetched, job.limits.downloadBytes);
-    if (!sink.out) {
-        error = "cannot write " + asset.path;
+    if (!sink.out.isOpen()) {
+        error = "cannot write " + asset.path + ": " + sink.out.failure();
         return false;
     }
     if (!downloader_->fetch(url, std::ref(sink), error, progress)) {
-        if (sink.tooLarge) error = "more than " + std::to_string(job.limits.downloadBytes) + " bytes";
+        if (!sink.failure.empty()) error = sink.failure;
         return false;
     }
-    sink.out.close();
-    if (!sink.out) {
-        error = "cannot write " + asset.path;
+    if (!sink.out.close()) {
+        error = "cannot write the download: " + sink.out.failure();
         return false;
     }
     if (sink.md5.hex() != asset.md5) {
         error = "md5 mismatch";
         return false;
     }
+    files.clear();
     if (asset.compressed) {
         code = Code::ERROR_DECOMPRESS;
-        UnpackRules rules{job.limits.entryBytes, job.limits.unpackedBytes, STORED_MANIFEST};
-        if (!unpackZip(fetched, files, rules, error)) return false;
+        UnpackRules rules{job.limits.entryBytes, job.limits.unpackedBytes, reserved,
+                          [this](std::size_t done, std::size_t count) {
+                              if (done == count / 2 && count > 1) reachStage("unpacking");
+                              return !stop_;
+                          }};
+        if (!unpackZip(fetched, unpacked, rules, error, &files)) {
+            if (stop_) error = kCancelled;
+            return false;
+        }
         fs::remove(fetched, ec);
+    } else {
+        files.push_back(asset.path);
     }
     code = Code::ERROR_UPDATING;
     if (stop_) {
         error = kCancelled;
         return false;
     }
-    return moveTreeInto(files, storagePath_, error);
+    fs::create_directories(folders_.staging, ec);
+    return moveTreeInto(unpacked, folders_.staging + "/", error);
+}
+
+std::map<std::string, ManifestAsset> AssetManager::stageUnchanged(const Job& job, const AssetManifest& remote,
+                                                                  PackRecord& staged) {
+    std::error_code ec;
+    fs::remove_all(folders_.staging, ec);
+    fs::create_directories(folders_.staging, ec);
+    const auto changed = job.local.changedIn(remote);
+    PackRecord installed;
+    readPackRecord(storagePath_ + STORED_FILES, installed);
+    std::map<std::string, ManifestAsset> toFetch;
+    for (const auto& [id, asset] : remote.getAssets()) {
+        auto record = installed.find(id);
+        // An asset the installed package does not account for file by file is fetched again.
+        if (changed.count(id) || record == installed.end() ||
+            !linkFiles(storagePath_, folders_.staging + "/", record->second)) {
+            toFetch[id] = asset;
+            continue;
+        }
+        staged[id] = record->second;
+    }
+    return toFetch;
 }
 
 void AssetManager::fetchAssets(const Job& job, const AssetManifest& remote,
-                               const std::map<std::string, ManifestAsset>& assets, std::vector<std::string>& failed) {
+                               const std::map<std::string, ManifestAsset>& assets, Outcome& outcome) {
     const float total = float(assets.size());
     int done = 0;
     for (const auto& [id, asset] : assets) {
         // Left for a retry, without an event of its own.
         if (stop_) {
-            failed.push_back(id);
+            outcome.failed.push_back(id);
             continue;
         }
         int lastPercent = -1;
+        bool reported = false;
+        Deadline deadline(job.limits.downloadSeconds);
         auto progress = [&](double f) {
             const float overall = (float(done) + float(f)) / total * 100.f;
             if (int(overall) != lastPercent) {
                 lastPercent = int(overall);
                 post(Code::UPDATE_PROGRESSION, id, "", overall, float(f * 100.0));
             }
-            return !stop_;
+            if (f > 0.0 && !reported) {
+                reported = true;
+                reachStage("downloading");
+            }
+            return !stop_ && !deadline.passed();
         };
         Code code;
         std::string error;
-        const bool installed = installAsset(job, remote.getPackageUrl() + asset.path, asset, progress, code, error);
+        std::vector<std::string> files;
+        const bool staged =
+            stageAsset(job, remote.getPackageUrl() + asset.path, asset, progress, code, error, files);
+        if (deadline.hit) error = deadline.reason();
         std::error_code ec;
-        fs::remove_all(stagingPath_, ec);
+        fs::remove_all(folders_.fetch, ec);
         ++done;
-        if (installed) {
+        if (staged) {
+            outcome.staged[id] = files;
             post(Code::ASSET_UPDATED, id);
             continue;
         }
-        if (!stop_) post(code, id, error);
-        failed.push_back(id);
+        if (!stop_) {
+            post(code, id, error);
+            if (outcome.firstError.empty()) outcome.firstError = error;
+        }
+        outcome.failed.push_back(id);
     }
+}
+
+bool AssetManager::commit(const std::string& remoteText, const PackRecord& staged, std::string& error) {
+    const std::string staging = folders_.staging + "/";
+    std::error_code ec;
+    fs::create_directories(staging, ec);
+    if (!writePackageFile(staging, STORED_FILES, packRecordText(staged), error) ||
+        !writePackageFile(staging, STORED_MANIFEST, remoteText, error)) {
+        error = "cannot store the manifest: " + error;
+        return false;
+    }
+    reachStage("staged");
+    if (!commitPack(folders_, reachStage, error)) return false;
+    reachStage("installed");
+    return true;
 }
 
 void AssetManager::run(Job job) {
@@ -297,17 +439,23 @@ void AssetManager::run(Job job) {
         finish(std::move(outcome), last);
         return;
     }
-    const auto assets = job.retry ? job.only : job.local.changedIn(remote);
-    fetchAssets(job, remote, assets, outcome.failed);
+    outcome.staged = job.staged;
+    const auto assets = job.retry ? job.only : stageUnchanged(job, remote, outcome.staged);
+    fetchAssets(job, remote, assets, outcome);
     std::string error;
     if (stop_) {
         last = {Code::UPDATE_FAILED, "", kCancelled};
     } else if (!outcome.failed.empty()) {
         last = {Code::UPDATE_FAILED, "",
-                std::to_string(outcome.failed.size()) + " of " + std::to_string(assets.size()) + " assets failed"};
-    } else if (!writePackageFile(storagePath_, STORED_MANIFEST, remoteText, error)) {
-        // Without it the next start would take the old version for installed.
-        last = {Code::UPDATE_FAILED, "", "cannot store the manifest: " + error};
+                std::to_string(outcome.failed.size()) + " of " + std::to_string(assets.size()) + " assets failed" +
+                    (outcome.firstError.empty() ? "" : ": " + outcome.firstError)};
+    } else if (!commit(remoteText, outcome.staged, error)) {
+        // The installed package stays as it was; the next update starts over.
+        last = {Code::UPDATE_FAILED, "", error};
+        outcome.staged.clear();
+        for (const auto& [id, asset] : remote.getAssets()) outcome.failed.push_back(id);
+        std::error_code ec;
+        fs::remove_all(folders_.staging, ec);
     } else {
         last = {Code::UPDATE_FINISHED, "", "version " + remote.getVersion()};
     }

@@ -2,6 +2,7 @@
 
 #include <json/value.h>
 
+#include <cstring>
 #include <memory>
 #include <sstream>
 
@@ -53,6 +54,29 @@ std::map<std::string, ManifestAsset> AssetManifest::changedIn(const AssetManifes
         if (mine == assets_.end() || mine->second.md5 != asset.md5 || asset.md5.empty()) changed[id] = asset;
     }
     return changed;
+}
+
+bool AssetManifest::hasOnlyWebAddresses() const {
+    for (const std::string* url : {&packageUrl_, &manifestUrl_, &versionUrl_})
+        if (!url->empty() && !isWebAddress(*url)) return false;
+    return true;
+}
+
+void AssetManifest::takeAddressesFrom(const AssetManifest& other) {
+    packageUrl_ = other.packageUrl_;
+    manifestUrl_ = other.manifestUrl_;
+    versionUrl_ = other.versionUrl_;
+}
+
+bool isWebAddress(const std::string& url) {
+    auto starts = [&url](const char* scheme) {
+        const std::size_t n = std::strlen(scheme);
+        if (url.size() <= n) return false;
+        for (std::size_t i = 0; i < n; ++i)
+            if (std::tolower(static_cast<unsigned char>(url[i])) != scheme[i]) return false;
+        return true;
+    };
+    return starts("http://") || starts("https://");
 }
 
 bool isSafeRelativePath(const std::string& path) {

@@ -34,12 +34,19 @@ public:
     const std::map<std::string, ManifestAsset>& getAssets() const { return assets_; }
     // Ids of the assets of `newer` that this manifest lacks or has with another md5, in id order.
     std::map<std::string, ManifestAsset> changedIn(const AssetManifest& newer) const;
+    // True when every address it names is http or https (an empty one names nothing).
+    bool hasOnlyWebAddresses() const;
+    // The three addresses of `other` in place of these; version and assets stay.
+    void takeAddressesFrom(const AssetManifest& other);
 
 private:
     bool loaded_ = false;
     std::string version_, packageUrl_, manifestUrl_, versionUrl_;
     std::map<std::string, ManifestAsset> assets_;
 };
+
+// An http or https address.
+bool isWebAddress(const std::string& url);
 
 // A relative path with no "..", no empty or "." parts and no backslash: safe to put under a folder.
 bool isSafeRelativePath(const std::string& path);

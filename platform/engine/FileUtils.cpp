@@ -1,5 +1,6 @@
 #include "engine/FileUtils.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -93,25 +94,51 @@ bool FileUtils::isDirectoryExist(const std::string& path) const {
     return ::stat(p.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-bool FileUtils::readWhole(const std::string& name, std::string& out) const {
-    const std::string full = fullPathForFilename(name);
-    if (full.empty()) {
-        log("FileUtils: file %s not found", name.c_str());
+bool readRegularFile(const std::string& path, std::string& out, std::string& why) {
+    out.clear();
+    // Non-blocking, so that opening a FIFO returns at once; a regular file reads as usual.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) {
+        why = errno == ENOENT ? "no such file" : std::strerror(errno);
         return false;
     }
-    std::FILE* f = std::fopen(full.c_str(), "rb");
-    if (!f) {
-        log("FileUtils: cannot open %s: %s", full.c_str(), std::strerror(errno));
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        why = "not a regular file";
         return false;
     }
     char buf[65536];
-    size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) out.append(buf, n);
-    const bool failed = std::ferror(f) != 0;
-    std::fclose(f);
-    if (failed) {
-        log("FileUtils: read error in %s", full.c_str());
-        out.clear();
+    for (;;) {
+        const ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            why = std::strerror(errno);
+            ::close(fd);
+            out.clear();
+            return false;
+        }
+        if (n == 0) break;
+        out.append(buf, size_t(n));
+    }
+    ::close(fd);
+    return true;
+}
+
+bool FileUtils::readWhole(const std::string& name, std::string& out) const {
+    const std::string full = fullPathForFilename(name);
+    if (full.empty()) {
+        struct stat st {};
+        if (isAbsolutePath(name) && ::stat(name.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+            log("FileUtils: %s is not a regular file", name.c_str());
+        } else {
+            log("FileUtils: file %s not found", name.c_str());
+        }
+        return false;
+    }
+    std::string why;
+    if (!readRegularFile(full, out, why)) {
+        log("FileUtils: cannot read %s: %s", full.c_str(), why.c_str());
         return false;
     }
     return true;

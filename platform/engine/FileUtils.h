@@ -7,6 +7,10 @@
 
 namespace engine {
 
+// Reads a whole regular file without waiting on it: a FIFO, device or folder in its place is refused
+// at once. False with a short reason ("no such file", "not a regular file", the system's words).
+bool readRegularFile(const std::string& path, std::string& out, std::string& why);
+
 class FileUtils {
 public:
     static FileUtils* getInstance();

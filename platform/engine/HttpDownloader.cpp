@@ -2,6 +2,7 @@
 
 #include <mutex>
 
+#include "engine/AssetManifest.h"
 #include "engine/Downloader.h"
 
 namespace engine {
@@ -49,7 +50,7 @@ public:
     }
 
     bool fetch(const std::string& url, const Sink& sink, std::string& error, const Progress& progress) override {
-        if (url.rfind("http://", 0) != 0 && url.rfind("https://", 0) != 0) {
+        if (!isWebAddress(url)) {
             error = "not an http address";
             return false;
         }

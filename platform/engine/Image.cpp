@@ -7,6 +7,7 @@
 #include <mutex>
 
 #include "engine/FileUtils.h"
+#include "engine/ImageHeader.h"
 #include "engine/Log.h"
 
 namespace engine {
@@ -37,6 +38,14 @@ bool Image::initWithImageData(const uint8_t* data, std::size_t size, const std::
     rgba_.clear();
     if (!data || size == 0 || size > size_t(INT32_MAX)) {
         log("Image: no data in %s", nameForLog.c_str());
+        return false;
+    }
+    // The decoder would allocate what the header claims before reading a single row.
+    std::uint32_t claimedWidth = 0, claimedHeight = 0;
+    if (readImageSize(data, size, claimedWidth, claimedHeight) &&
+        (claimedWidth > kMaxSide || claimedHeight > kMaxSide)) {
+        log("Image: %s claims %ux%u pixels, more than %u on a side; not decoded", nameForLog.c_str(),
+            unsigned(claimedWidth), unsigned(claimedHeight), unsigned(kMaxSide));
         return false;
     }
     initDecoders();

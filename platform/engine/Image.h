@@ -10,6 +10,9 @@ namespace engine {
 
 class Image {
 public:
+    // Larger than this on a side cannot be drawn: such a file is refused before it is decoded.
+    static constexpr std::uint32_t kMaxSide = 8192;
+
     // Both return false, with one log line, when the data cannot be decoded.
     bool initWithImageFile(const std::string& fullPath);
     bool initWithImageData(const uint8_t* data, std::size_t size, const std::string& nameForLog = "memory");

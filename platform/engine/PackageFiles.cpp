@@ -1,9 +1,14 @@
 #include "engine/PackageFiles.h"
 
+#include <fcntl.h>
 #include <openssl/evp.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <zip.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -59,20 +64,31 @@ bool writeWhole(const fs::path& target, const char* data, std::size_t size, std:
     fs::create_directories(target.parent_path(), ec);
     const fs::path temporary = target.string() + ".part";
     {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out.write(data, std::streamsize(size));
-        if (!out.flush()) {
-            error = "cannot write " + target.filename().string();
+        PlainFileWriter out(temporary.string());
+        out.write(data, size);
+        if (!out.close()) {
+            error = "cannot write " + target.filename().string() + ": " + out.failure();
+            fs::remove(temporary, ec);
             return false;
         }
     }
     fs::rename(temporary, target, ec);
     if (ec) {
         fs::remove(temporary, ec);
-        error = "cannot write " + target.filename().string();
+        error = "cannot write " + target.filename().string() + ": " + ec.message();
         return false;
     }
     return true;
+}
+
+// Only a plain file or folder may come out of a zip; Unix zips say what an entry is.
+bool isPlainEntry(zip_t* archive, zip_uint64_t index) {
+    zip_uint8_t system = 0;
+    zip_uint32_t attributes = 0;
+    if (zip_file_get_external_attributes(archive, index, 0, &system, &attributes) != 0) return false;
+    if (system != ZIP_OPSYS_UNIX) return true;
+    const mode_t type = mode_t(attributes >> 16) & S_IFMT;
+    return type == 0 || type == S_IFREG || type == S_IFDIR;
 }
 
 struct ZipCloser {
@@ -84,6 +100,54 @@ struct ZipFileCloser {
 
 }  // namespace
 
+std::string writeFailureReason(int err) {
+    switch (err) {
+        case ENOSPC: return "no space left on the device";
+        case EFBIG: return "file too large for the file-size limit";
+        case EDQUOT: return "disk quota exceeded";
+        default: return std::strerror(err ? err : EIO);
+    }
+}
+
+PlainFileWriter::PlainFileWriter(const std::string& path) {
+    fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0644);
+    if (fd_ < 0) failure_ = writeFailureReason(errno);
+}
+
+PlainFileWriter::~PlainFileWriter() { close(); }
+
+bool PlainFileWriter::write(const char* data, std::size_t size) {
+    if (fd_ < 0 || !failure_.empty()) return false;
+    while (size > 0) {
+        const ssize_t n = ::write(fd_, data, size);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            failure_ = writeFailureReason(n < 0 ? errno : ENOSPC);
+            return false;
+        }
+        data += n;
+        size -= std::size_t(n);
+    }
+    return true;
+}
+
+bool PlainFileWriter::close() {
+    if (fd_ >= 0) {
+        if (::close(fd_) != 0 && failure_.empty()) failure_ = writeFailureReason(errno);
+        fd_ = -1;
+    } else if (failure_.empty()) {
+        failure_ = "not open";
+    }
+    return failure_.empty();
+}
+
+bool startsWithReservedName(const std::string& path, const std::vector<std::string>& names) {
+    const std::string first = path.substr(0, path.find('/'));
+    for (const std::string& name : names)
+        if (first == name) return true;
+    return false;
+}
+
 bool writePackageFile(const std::string& folder, const std::string& relativePath, const std::string& bytes,
                       std::string& error) {
     if (!isSafeRelativePath(relativePath)) {
@@ -93,7 +157,8 @@ bool writePackageFile(const std::string& folder, const std::string& relativePath
     return writeWhole(fs::path(folder) / relativePath, bytes.data(), bytes.size(), error);
 }
 
-bool unpackZip(const std::string& zipPath, const std::string& folder, const UnpackRules& rules, std::string& error) {
+bool unpackZip(const std::string& zipPath, const std::string& folder, const UnpackRules& rules, std::string& error,
+               std::vector<std::string>* files) {
     int code = 0;
     std::unique_ptr<zip_t, ZipCloser> archive(zip_open(zipPath.c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &code));
     if (!archive) {
@@ -109,8 +174,12 @@ bool unpackZip(const std::string& zipPath, const std::string& folder, const Unpa
             error = std::string("entry escapes the folder: ") + (name ? name : "(unnamed)");
             return false;
         }
-        if (!rules.reservedName.empty() && name == rules.reservedName) {
+        if (startsWithReservedName(name, rules.reservedNames)) {
             error = std::string("entry takes a reserved name: ") + name;
+            return false;
+        }
+        if (!isPlainEntry(archive.get(), zip_uint64_t(i))) {
+            error = std::string("entry is not a plain file or folder: ") + name;
             return false;
         }
         names.push_back(name);
@@ -118,18 +187,23 @@ bool unpackZip(const std::string& zipPath, const std::string& folder, const Unpa
     std::uint64_t total = 0;
     std::vector<char> buffer(64 * 1024);
     for (zip_int64_t i = 0; i < count; ++i) {
+        if (rules.onEntry && !rules.onEntry(std::size_t(i), std::size_t(count))) {
+            error = "stopped";
+            return false;
+        }
         const std::string& name = names[std::size_t(i)];
         const fs::path target = fs::path(folder) / name;
         std::error_code ec;
         if (name.back() == '/') {
             fs::create_directories(target, ec);
+            if (files) files->push_back(name);
             continue;
         }
         fs::create_directories(target.parent_path(), ec);
         std::unique_ptr<zip_file_t, ZipFileCloser> file(zip_fopen_index(archive.get(), zip_uint64_t(i), 0));
-        std::ofstream out(target, std::ios::binary | std::ios::trunc);
-        if (!file || !out) {
-            error = "cannot unpack entry " + name;
+        PlainFileWriter out(target.string());
+        if (!file || !out.isOpen()) {
+            error = "cannot unpack entry " + name + (out.isOpen() ? "" : ": " + out.failure());
             return false;
         }
         // Sizes the zip declares are not trusted: what is really read counts.
@@ -146,8 +220,8 @@ bool unpackZip(const std::string& zipPath, const std::string& folder, const Unpa
                 error = "unpacked size too large at " + name;
                 return false;
             }
-            if (!out.write(buffer.data(), std::streamsize(got))) {
-                error = "cannot write " + name;
+            if (!out.write(buffer.data(), std::size_t(got))) {
+                error = "cannot write " + name + ": " + out.failure();
                 return false;
             }
         }
@@ -155,12 +229,23 @@ bool unpackZip(const std::string& zipPath, const std::string& folder, const Unpa
             error = "cannot read entry " + name;
             return false;
         }
-        if (!out.flush()) {
-            error = "cannot write " + name;
+        if (!out.close()) {
+            error = "cannot write " + name + ": " + out.failure();
             return false;
         }
+        if (files) files->push_back(name);
     }
     return true;
+}
+
+bool listTree(const std::string& folder, std::vector<std::string>& names) {
+    std::error_code ec;
+    for (auto it = fs::recursive_directory_iterator(folder, ec); !ec && it != fs::recursive_directory_iterator();
+         it.increment(ec)) {
+        const std::string relative = it->path().lexically_relative(folder).string();
+        names.push_back(it->is_directory(ec) ? relative + "/" : relative);
+    }
+    return !ec;
 }
 
 bool moveTreeInto(const std::string& from, const std::string& to, std::string& error) {
@@ -193,7 +278,7 @@ bool moveTreeInto(const std::string& from, const std::string& to, std::string& e
         fs::create_directories(target.parent_path(), ec);
         fs::rename(fs::path(from) / relative, target, ec);
         if (ec) {
-            error = "cannot move " + relative.string() + " into place";
+            error = "cannot move " + relative.string() + " into place: " + ec.message();
             return false;
         }
     }

@@ -34,29 +34,14 @@ bool writeAll(int fd, const std::string& bytes) {
     return true;
 }
 
-// Reads the whole file; returns errno (0 on success, ENOENT when absent).
+// Reads the whole file; 0 on success, ENOENT when absent, another errno, or kNotRegular for a FIFO, device or folder.
+constexpr int kNotRegular = -1;
 int readAll(const std::string& path, std::string& out) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return errno;
+    std::string why;
+    if (readRegularFile(path, out, why)) return 0;
     struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        return EISDIR;
-    }
-    char buf[16384];
-    for (;;) {
-        const ssize_t n = ::read(fd, buf, sizeof buf);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) {
-            const int err = errno;
-            ::close(fd);
-            return err;
-        }
-        if (n == 0) break;
-        out.append(buf, size_t(n));
-    }
-    ::close(fd);
-    return 0;
+    if (::stat(path.c_str(), &st) != 0) return errno;
+    return S_ISREG(st.st_mode) ? EIO : kNotRegular;
 }
 
 std::string valueJson(const Json::Value& v) {
@@ -91,7 +76,7 @@ void UserDefault::load() {
     const int err = readAll(path_, text);
     if (err == ENOENT) return;
     if (err != 0) {
-        keepAside(std::strerror(err));
+        keepAside(err == kNotRegular ? "not a regular file" : std::strerror(err));
         return;
     }
     JsonReadOptions options;
@@ -129,11 +114,21 @@ const Json::Value* UserDefault::find(const std::string& key) const {
     return values_.find(key.data(), key.data() + key.size());
 }
 
+void UserDefault::reportWrongType(const std::string& key, const Json::Value& value, const char* wanted) const {
+    if (!reported_.insert(key).second) return;
+    static const char* const kKinds[] = {"null",     "an integer", "an integer", "a number",
+                                         "a string", "a boolean",  "a list",     "an object"};
+    const auto kind = std::size_t(value.type());
+    log("UserDefault: \"%s\" holds %s where %s is read; using the default", key.c_str(),
+        kind < sizeof kKinds / sizeof kKinds[0] ? kKinds[kind] : "a value", wanted);
+}
+
 bool UserDefault::getBoolForKey(const std::string& key, bool defaultValue) const {
     const Json::Value* v = find(key);
     if (!v) return defaultValue;
     if (v->isBool()) return v->asBool();
     if (v->isNumeric()) return v->asDouble() != 0.0;
+    reportWrongType(key, *v, "a boolean");
     return defaultValue;
 }
 
@@ -141,7 +136,10 @@ int UserDefault::getIntegerForKey(const std::string& key, int defaultValue) cons
     const Json::Value* v = find(key);
     if (!v) return defaultValue;
     if (v->isBool()) return v->asBool() ? 1 : 0;
-    if (!v->isNumeric()) return defaultValue;
+    if (!v->isNumeric()) {
+        reportWrongType(key, *v, "an integer");
+        return defaultValue;
+    }
     if (v->isInt()) return v->asInt();
     const double d = v->asDouble();
     if (std::isnan(d)) return defaultValue;
@@ -154,12 +152,17 @@ float UserDefault::getFloatForKey(const std::string& key, float defaultValue) co
     const Json::Value* v = find(key);
     if (!v) return defaultValue;
     if (v->isNumeric()) return v->asFloat();
+    reportWrongType(key, *v, "a number");
     return defaultValue;
 }
 
 std::string UserDefault::getStringForKey(const std::string& key, const std::string& defaultValue) const {
     const Json::Value* v = find(key);
-    if (!v || !v->isString()) return defaultValue;
+    if (!v) return defaultValue;
+    if (!v->isString()) {
+        reportWrongType(key, *v, "a string");
+        return defaultValue;
+    }
     return v->asString();
 }
 

@@ -4,7 +4,8 @@
 // A flush replaces the file atomically (temporary file, fsync, rename), so a
 // crash leaves either the old or the new store. A store that cannot be read
 // is moved aside under another name, reported once, and the run starts from
-// defaults.
+// defaults. A value of the wrong type gives the default and one log line.
+#include <set>
 #include <string>
 
 #include <json/value.h>
@@ -43,12 +44,15 @@ private:
     void keepAside(const std::string& reason);
     void set(const std::string& key, Json::Value value, const char* type);
     const Json::Value* find(const std::string& key) const;
+    // The default is used instead of `value`: said once per key.
+    void reportWrongType(const std::string& key, const Json::Value& value, const char* wanted) const;
 
     std::string directory_;
     std::string path_;
     Json::Value values_{Json::objectValue};
     bool dirty_ = false;
     bool writable_ = true;
+    mutable std::set<std::string> reported_;
 };
 
 }  // namespace engine

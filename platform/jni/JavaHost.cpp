@@ -87,6 +87,11 @@ const char* const kLeanOptions[] = {
 };
 
 bool createVM(const JavaHost::Options& options) {
+    // Without the app's classes a VM would only cost its start-up and memory.
+    if (options.classPath.empty() && access(JavaHost::defaultJarPath().c_str(), R_OK) != 0) {
+        log("JavaHost: no app jar at %s; Java calls take their defaults", JavaHost::defaultJarPath().c_str());
+        return false;
+    }
     void* libjvm = nullptr;
     std::string loadedFrom;
     for (const std::string& candidate : JavaHost::libjvmCandidates()) {

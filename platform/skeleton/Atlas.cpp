@@ -97,8 +97,25 @@ public:
         else if (page_) ok = pageValue(key, value);
         else ok = false;
         if (!ok) {
-            engine::log("Atlas: line %d ignored: %s", lineNumber, text.c_str());
             ++problems;
+            for (Ignored& i : ignored_) {
+                if (i.key == key) {
+                    ++i.count;
+                    return;
+                }
+            }
+            ignored_.push_back(Ignored{key, lineNumber, text, 1});
+        }
+    }
+
+    // One line per kind of value ignored, not one per region of a large atlas.
+    void logIgnored(const std::string& where) const {
+        for (const Ignored& i : ignored_) {
+            if (i.count == 1)
+                engine::log("Atlas: %sline %d ignored: %s", where.c_str(), i.firstLine, i.firstText.c_str());
+            else
+                engine::log("Atlas: %sline %d ignored: %s (and %d more '%s' lines)", where.c_str(), i.firstLine,
+                            i.firstText.c_str(), i.count - 1, i.key.c_str());
         }
     }
 
@@ -199,11 +216,20 @@ private:
     AtlasPage* page_ = nullptr;
     AtlasRegion* region_ = nullptr;
     bool origSet_ = false;
+    struct Ignored {
+        std::string key;
+        int firstLine;
+        std::string firstText;
+        int count;
+    };
+    std::vector<Ignored> ignored_;
 };
 
 }  // namespace
 
-std::shared_ptr<Atlas> Atlas::parse(const std::string& text, const std::string& folder, const TextureLoader& loader) {
+std::shared_ptr<Atlas> Atlas::parse(const std::string& text, const std::string& folder, const TextureLoader& loader,
+                                    const std::string& source) {
+    const std::string where = source.empty() ? "" : source + ": ";
     auto atlas = std::make_shared<Atlas>();
     // Regions point at pages, so the region list must not move while parsing keeps pointers into it.
     std::size_t lines = 1;
@@ -226,10 +252,11 @@ std::shared_ptr<Atlas> Atlas::parse(const std::string& text, const std::string& 
             page->height = page->texture->getPixelsHigh();
         }
         if (page->width == 0 || page->height == 0) {
-            engine::log("Atlas: page %s has no size", page->name.c_str());
+            engine::log("Atlas: %spage %s has no size", where.c_str(), page->name.c_str());
             ++atlas->problems_;
         }
     }
+    parser.logIgnored(where);
     atlas->problems_ += parser.problems;
     for (AtlasRegion& r : atlas->regions_) {
         const float pw = float(r.page->width), ph = float(r.page->height);

@@ -53,9 +53,9 @@ public:
     using TextureLoader = std::function<engine::Texture2D*(const std::string& fullPath)>;
 
     // Parses atlas text. `folder` is prefixed to page names (with a '/' between when not empty).
-    // Malformed lines are logged and skipped; never fails.
+    // Malformed lines are logged (naming `source` when given) and skipped; never fails.
     static std::shared_ptr<Atlas> parse(const std::string& text, const std::string& folder,
-                                        const TextureLoader& loader);
+                                        const TextureLoader& loader, const std::string& source = "");
 
     const AtlasRegion* findRegion(const std::string& name) const;
     const std::vector<std::unique_ptr<AtlasPage>>& pages() const { return pages_; }

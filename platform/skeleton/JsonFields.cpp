@@ -9,15 +9,41 @@
 
 namespace skeleton {
 
+Problems::~Problems() {
+    for (const Fault& f : faults_) {
+        if (f.count == 1)
+            engine::log("SkeletonJson: %s: %s", source_.c_str(), f.first.c_str());
+        else
+            engine::log("SkeletonJson: %s: %s (and %d more like it)", source_.c_str(), f.first.c_str(), f.count - 1);
+    }
+}
+
 void Problems::report(const char* format, ...) {
-    if (quiet_) return;
-    ++count_;
-    char message[512];
     va_list args;
     va_start(args, format);
-    std::vsnprintf(message, sizeof message, format, args);
+    add(format, format, args);
     va_end(args);
-    engine::log("SkeletonJson: %s: %s", source_.c_str(), message);
+}
+
+void Problems::reportKind(const std::string& kind, const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    add(kind, format, args);
+    va_end(args);
+}
+
+void Problems::add(const std::string& kind, const char* format, va_list args) {
+    if (quiet_) return;
+    ++count_;
+    for (Fault& f : faults_) {
+        if (f.kind == kind) {
+            ++f.count;
+            return;
+        }
+    }
+    char message[512];
+    std::vsnprintf(message, sizeof message, format, args);
+    faults_.push_back(Fault{kind, message, 1});
 }
 
 const Json::Value& member(const Json::Value& object, const char* key) {
@@ -69,7 +95,7 @@ bool parseColor(const std::string& hex, engine::Color4F& out) {
 }
 
 void Fields::wrong(const char* key, const char* expected) const {
-    problems_.report("%s: '%s' should be %s", what_.c_str(), key, expected);
+    problems_.reportKind(std::string(key) + " " + expected, "%s: '%s' should be %s", what_.c_str(), key, expected);
 }
 
 float Fields::number(const char* key, float fallback) const {

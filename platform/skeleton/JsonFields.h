@@ -3,23 +3,41 @@
 // is reported through the Problems sink and replaced by the default.
 #include <json/json.h>
 
+#include <cstdarg>
 #include <string>
+#include <vector>
 
 #include "engine/Types.h"
 
 namespace skeleton {
 
+// Problems of one document, logged when it has been read: one line per kind of fault (the first
+// one met, with how many more there were), not one per element of a large file.
 class Problems {
 public:
     explicit Problems(std::string source) : source_(std::move(source)) {}
+    ~Problems();
+    Problems(const Problems&) = delete;
+    Problems& operator=(const Problems&) = delete;
+    // The format names the kind of fault.
     void report(const char* format, ...) __attribute__((format(printf, 2, 3)));
+    // The same, for a format shared by several kinds of fault.
+    void reportKind(const std::string& kind, const char* format, ...) __attribute__((format(printf, 3, 4)));
     int count() const { return count_; }
     // Drops later reports: after a broken document they only echo where the text was cut off.
     void quiet() { quiet_ = true; }
     const std::string& source() const { return source_; }
 
 private:
+    struct Fault {
+        std::string kind;
+        std::string first;
+        int count = 0;
+    };
+    void add(const std::string& kind, const char* format, va_list args);
+
     std::string source_;
+    std::vector<Fault> faults_;
     int count_ = 0;
     bool quiet_ = false;
 };

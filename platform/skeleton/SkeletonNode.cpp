@@ -26,9 +26,10 @@ std::shared_ptr<const Atlas> loadAtlas(const std::string& atlasPath) {
         engine::log("SkeletonNode: Unable to read atlas file: %s", atlasPath.c_str());
         return nullptr;
     }
-    return Atlas::parse(text, folderOf(fullPath), [](const std::string& imagePath) {
-        return engine::TextureCache::getInstance()->addImage(imagePath);
-    });
+    return Atlas::parse(
+        text, folderOf(fullPath),
+        [](const std::string& imagePath) { return engine::TextureCache::getInstance()->addImage(imagePath); },
+        atlasPath);
 }
 
 uint8_t toByte(float channel) { return uint8_t(std::clamp(channel, 0.f, 1.f) * 255.f + 0.5f); }

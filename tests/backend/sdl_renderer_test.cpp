@@ -177,6 +177,45 @@ TEST_F(SoftwareRendererTest, ChangedTextureIsUploadedAgainAndIdleCopiesAreDroppe
     EXPECT_EQ(renderer->cachedTextureCount(), 0u);
 }
 
+TEST_F(SoftwareRendererTest, CopiesStayWithinTheirBudgetLeastRecentlyDrawnFirst) {
+    renderer->endFrame();
+    // Four 2x2 textures of 16 bytes each; room for two.
+    std::vector<Texture2D*> textures;
+    for (int i = 0; i < 4; ++i) textures.push_back(fourTexels());
+    renderer->setImageBudgetBytes(32);
+    auto drawFrame = [&](std::vector<int> which) {
+        renderer->beginFrame(Size(50, 50), kClear);
+        for (int i : which) quad(*renderer, textures[std::size_t(i)], BlendMode::Alpha, Rect(0, 0, 10, 10), kWhite);
+        renderer->endFrame();
+    };
+    for (int i = 0; i < 4; ++i) {
+        drawFrame({i});
+        EXPECT_LE(renderer->cachedImageBytes(), 32u) << "after texture " << i;
+    }
+    EXPECT_EQ(renderer->cachedTextureCount(), 2u);
+    // Three in one frame are all kept; the next frame lets the oldest go again.
+    drawFrame({0, 1, 2});
+    EXPECT_EQ(renderer->cachedImageBytes(), 48u) << "a copy the frame just used is never dropped";
+    drawFrame({3});
+    EXPECT_EQ(renderer->cachedImageBytes(), 32u);
+    // What the last frame drew stays: drawn again, it looks the same.
+    renderer->beginFrame(Size(50, 50), kClear);
+    quad(*renderer, textures[3], BlendMode::Opaque, Rect(0, 0, 20, 20), kWhite);
+    expectColor(finish().at(5, 15), {255, 0, 0}, "kept copy");
+}
+
+TEST_F(SoftwareRendererTest, CopiesAgeByFramesThatAreNotDrawn) {
+    quad(*renderer, solid(0, 255, 0, 255), BlendMode::Opaque, Rect(0, 0, 10, 10), kWhite);
+    renderer->endFrame();
+    ASSERT_EQ(renderer->cachedTextureCount(), 1u);
+    renderer->setTextureIdleFrames(5);
+    for (int i = 0; i < 5; ++i) renderer->passUndrawnFrame();
+    EXPECT_EQ(renderer->cachedTextureCount(), 1u) << "idle for exactly the limit";
+    renderer->passUndrawnFrame();
+    EXPECT_EQ(renderer->cachedTextureCount(), 0u);
+    EXPECT_EQ(renderer->cachedImageBytes(), 0u);
+}
+
 TEST_F(SoftwareRendererTest, BrokenInputDrawsNothing) {
     const Vertex tri[3] = {{0, 0, 0, 0, kWhite}, {50, 0, 0, 0, kWhite}, {0, 50, 0, 0, kWhite}};
     const uint16_t outOfRange[3] = {0, 1, 7};

@@ -15,6 +15,11 @@ execute_process(COMMAND ${HOST} ${args} WORKING_DIRECTORY ${DIR} RESULT_VARIABLE
 if(NOT status EQUAL STATUS)
   message(FATAL_ERROR "exit status ${status}, expected ${STATUS}\nstderr:\n${err}")
 endif()
+# Every log line, the Java side's too, goes to stderr: stdout carries only a dump's JSON and a
+# soak's figures.
+if(NOT ARGS MATCHES "--dump-skeleton|--soak" AND NOT out STREQUAL "")
+  message(FATAL_ERROR "stdout is kept for dumps and figures, but the run printed:\n${out}")
+endif()
 if(STDERR)
   # Engine log lines go to stderr too: the host's own line is the one starting with "toyphone: ".
   string(REGEX MATCHALL "toyphone: [^\n]*\n" own "${err}")

@@ -2,6 +2,8 @@
 // wrong, the pack installed before stays byte for byte as it was, and a
 // later update with good files installs cleanly.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
 #include <zip.h>
 
 #include <chrono>
@@ -183,8 +185,15 @@ TEST_F(PackUpdateTest, AFailedUpdateLeavesTheInstalledPackByteIdenticalAndALater
          zipOf({{"sound_pack_es/a.mp3", "new"}, {AssetManager::STORED_MANIFEST, R"({"version": "9"})"}}, false,
                scratch),
          defaults, Code::ERROR_DECOMPRESS, "reserved name"},
+        {"entry inside a folder named like the stored manifest",
+         zipOf({{"sound_pack_es/a.mp3", "new"}, {AssetManager::STORED_MANIFEST + "/x", "x"}}, false, scratch),
+         defaults, Code::ERROR_DECOMPRESS, "reserved name"},
+        {"entry named like the file list", zipOf({{AssetManager::STORED_FILES, "{}"}}, false, scratch), defaults,
+         Code::ERROR_DECOMPRESS, "reserved name"},
         {"asset path is the stored manifest", R"({"version": "9"})", defaults, Code::ERROR_UPDATING,
          "stored manifest", AssetManager::STORED_MANIFEST, false},
+        {"asset path inside the stored manifest's place", "x", defaults, Code::ERROR_UPDATING, "stored manifest",
+         AssetManager::STORED_MANIFEST + "/x", false},
         {"asset without an md5", good, defaults, Code::ERROR_UPDATING, "no md5", "pack.zip", true, true},
     };
     Case dropped{"connection dropped half way", good, defaults, Code::ERROR_UPDATING, ""};
@@ -210,7 +219,7 @@ TEST_F(PackUpdateTest, AFailedUpdateLeavesTheInstalledPackByteIdenticalAndALater
         ASSERT_EQ(steps(), (std::vector<Code>{Code::NEW_VERSION_FOUND, c.code, Code::UPDATE_FAILED}));
         EXPECT_NE(events[1].second.find(c.message), std::string::npos) << events[1].second;
         EXPECT_EQ(treeOf(storage), before);
-        EXPECT_FALSE(fs::exists(h.writableDir() + "es.staging")) << "staging is cleared";
+        EXPECT_FALSE(fs::exists(h.writableDir() + "es.fetch")) << "what was fetched is cleared";
         server.forget("/es/" + c.path);
 
         // Good files under a newer version: installed whole.
@@ -229,7 +238,7 @@ TEST_F(PackUpdateTest, AFailedUpdateLeavesTheInstalledPackByteIdenticalAndALater
     }
 }
 
-TEST_F(PackUpdateTest, AStoredManifestThatCannotBeWrittenFailsTheUpdate) {
+TEST_F(PackUpdateTest, TheStoredManifestsPlaceCannotBeTakenByWhatTheFolderHolds) {
     installVersion1();
     fs::remove(storage + AssetManager::STORED_MANIFEST);
     fs::create_directories(storage + AssetManager::STORED_MANIFEST + "/in-the-way");
@@ -239,8 +248,14 @@ TEST_F(PackUpdateTest, AStoredManifestThatCannotBeWrittenFailsTheUpdate) {
     AssetManager* m = makeManager();
     m->update();
     settle(m);
-    ASSERT_EQ(steps(), (std::vector<Code>{Code::NEW_VERSION_FOUND, Code::ASSET_UPDATED, Code::UPDATE_FAILED}));
-    EXPECT_NE(events.back().second.find("cannot store the manifest"), std::string::npos) << events.back().second;
+    // The next pack is built whole beside the folder: nothing in the old one is in its way.
+    ASSERT_EQ(steps(), (std::vector<Code>{Code::NEW_VERSION_FOUND, Code::ASSET_UPDATED, Code::UPDATE_FINISHED}));
+    EXPECT_TRUE(fs::is_regular_file(storage + AssetManager::STORED_MANIFEST));
+    EXPECT_TRUE(m->hasInstalledPackage());
+    m->update();
+    events.clear();
+    settle(m);
+    EXPECT_EQ(steps(), (std::vector<Code>{Code::ALREADY_UP_TO_DATE}));
 }
 
 TEST_F(PackUpdateTest, ADownloadInProgressCanBeCancelledAndFetchedAgainLater) {
@@ -276,6 +291,131 @@ TEST_F(PackUpdateTest, ADownloadInProgressCanBeCancelledAndFetchedAgainLater) {
     settle(m);
     ASSERT_EQ(steps(), (std::vector<Code>{Code::ASSET_UPDATED, Code::UPDATE_FINISHED}));
     EXPECT_EQ(treeOf(storage)["sound_pack_es/long.mp3"].size(), std::size_t(400 << 10));
+}
+
+// A zip whose one entry is marked, the Unix way, as a link to another file.
+std::string zipWithLink(const std::string& scratch) {
+    const std::string path = scratch + "link.zip";
+    fs::remove(path);
+    int err = 0;
+    zip_t* z = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &err);
+    const std::string target = "/etc/passwd";
+    zip_source_t* plain = zip_source_buffer(z, "ok", 2, 0);
+    zip_file_add(z, "sound_pack_es/a.mp3", plain, ZIP_FL_OVERWRITE);
+    zip_source_t* src = zip_source_buffer(z, target.data(), target.size(), 0);
+    const zip_int64_t index = zip_file_add(z, "sound_pack_es/b.mp3", src, ZIP_FL_OVERWRITE);
+    zip_file_set_external_attributes(z, zip_uint64_t(index), 0, ZIP_OPSYS_UNIX, zip_uint32_t(0120777) << 16);
+    zip_close(z);
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// A file-size limit for the length of a scope; past it a write fails with EFBIG instead of
+// raising SIGXFSZ.
+struct FileSizeLimit {
+    explicit FileSizeLimit(rlim_t bytes) {
+        getrlimit(RLIMIT_FSIZE, &saved);
+        previous = signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = saved;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &saved);
+        signal(SIGXFSZ, previous);
+    }
+    rlimit saved{};
+    sighandler_t previous;
+};
+
+TEST_F(PackUpdateTest, HostileServersFailTheUpdateWithTheirReasonAndLeaveThePackAsItWas) {
+    const std::string scratch = h.writableDir();
+    const std::string good = zipOf(packEntries("v2"), false, scratch);
+    const std::string big = zipOf({{"sound_pack_es/big.mp3", std::string(256 << 10, 'b')}}, false, scratch);
+    const std::string link = zipWithLink(scratch);
+    const std::string base = server.url("/es/");
+    auto manifestWith = [&](const std::string& packageUrl, const std::string& bytes) {
+        return R"({"version": "2", "packageUrl": ")" + packageUrl + R"(", "remoteManifestUrl": "file:///etc/x", )" +
+               R"("assets": {"pack": {"path": "pack.zip", "md5": ")" + md5Hex(bytes) + R"(", "compressed": true}}})";
+    };
+
+    struct Case {
+        const char* what;
+        std::string manifest;  // the remote manifest
+        LocalHttpServer::Reply pack;
+        Code code;             // the event that says what went wrong
+        std::string message;   // a part of its message, also in the update's failure
+        int downloadSeconds = 300;
+        rlim_t fileSizeLimit = RLIM_INFINITY;
+    };
+    LocalHttpServer::Reply drip;
+    drip.body = std::string(10 << 20, 'd');
+    drip.dripBytes = 20;
+    drip.dripMilliseconds = 1000;
+    LocalHttpServer::Reply linkReply, bigReply;
+    linkReply.body = link;
+    bigReply.body = big;
+    std::vector<Case> cases = {
+        {"an entry that is a link", manifest("2", "pack.zip", md5Hex(link), true), linkReply, Code::ERROR_DECOMPRESS,
+         "not a plain file or folder"},
+        {"stored addresses that are not http", manifestWith(base, good), {}, Code::ERROR_PARSE_MANIFEST,
+         "not http or https"},
+        {"a server dripping 20 bytes a second", manifest("2", "pack.zip", md5Hex(drip.body), true), drip,
+         Code::ERROR_UPDATING, "not done within 2 s", 2},
+        {"a file-size limit during the download", manifest("2", "pack.zip", md5Hex(big), true), bigReply,
+         Code::ERROR_UPDATING, "file too large", 300, 64 << 10},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        installVersion1();
+        const auto before = treeOf(storage);
+        server.serve("/es/pack.zip", c.pack);
+        server.serve("/es/project.manifest", c.manifest);
+        AssetManager* m = makeManager();
+        AssetManager::Limits limits;
+        limits.downloadSeconds = c.downloadSeconds;
+        m->setLimits(limits);
+        {
+            FileSizeLimit limit(c.fileSizeLimit);
+            m->update();
+            settle(m);
+        }
+        ASSERT_FALSE(events.empty());
+        bool said = false;
+        for (const auto& [code, message] : events)
+            if (code == c.code && message.find(c.message) != std::string::npos) said = true;
+        EXPECT_TRUE(said) << events.back().second;
+        if (c.code != Code::ERROR_PARSE_MANIFEST) {
+            EXPECT_EQ(events.back().first, Code::UPDATE_FAILED);
+            EXPECT_NE(events.back().second.find(c.message), std::string::npos) << events.back().second;
+        }
+        EXPECT_EQ(treeOf(storage), before);
+        EXPECT_FALSE(m->isUpdating());
+    }
+}
+
+TEST_F(PackUpdateTest, AStoredManifestWithAddressesThatAreNotHttpTakesTheAppsAddresses) {
+    installVersion1();
+    const std::string good = zipOf(packEntries("v2"), false, h.writableDir());
+    std::string stored = manifest("1", "pack.zip", "", true);
+    for (std::size_t at; (at = stored.find(server.url("/es/"))) != std::string::npos;)
+        stored.replace(at, server.url("/es/").size(), "file:///tmp/es/");
+    std::ofstream(storage + AssetManager::STORED_MANIFEST) << stored;
+    server.serve("/es/pack.zip", good);
+    server.serve("/es/project.manifest", manifest("2", "pack.zip", md5Hex(good), true));
+    AssetManager* m = makeManager();
+    m->update();
+    settle(m);
+    EXPECT_EQ(steps(), (std::vector<Code>{Code::NEW_VERSION_FOUND, Code::ASSET_UPDATED, Code::UPDATE_FINISHED}));
+    EXPECT_EQ(treeOf(storage)["sound_pack_es/a.mp3"], "a-v2");
+}
+
+TEST(PackageFiles, AWriteThatFailsSaysWhy) {
+    engine::PlainFileWriter full("/dev/full");
+    ASSERT_TRUE(full.isOpen());
+    EXPECT_FALSE(full.write("x", 1));
+    EXPECT_EQ(full.failure(), "no space left on the device");
+    EXPECT_EQ(engine::writeFailureReason(EFBIG), "file too large for the file-size limit");
 }
 
 }  // namespace

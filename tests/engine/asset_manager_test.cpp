@@ -150,7 +150,18 @@ struct AssetManagerTest : ::testing::Test {
 TEST_F(AssetManagerTest, NewVersionFetchesChangedAssetsUnpacksAndIsThenUpToDate) {
     const std::string pack = zipOf({{"sound_pack_es/hello.mp3", "HELLO"}, {"sound_pack_es/voices/", ""}});
     const std::string same = "unchanged";
-    writeLocal(manifest("1", asset("same", "same.txt", same, false)));
+    // Version 1, installed by an update of its own, holds the asset that version 2 keeps.
+    writeLocal(manifest("0", ""));
+    server->files[kHost + "project.manifest"] = manifest("1", asset("same", "same.txt", same, false));
+    server->files[kHost + "same.txt"] = same;
+    {
+        AssetManager* first = makeManager();
+        first->update();
+        settle(first);
+        ASSERT_EQ(steps().back(), Code::UPDATE_FINISHED);
+    }
+    clear();
+    server->files.erase(kHost + "same.txt");
     server->files[kHost + "version.manifest"] = R"({"version": "2"})";
     server->files[kHost + "project.manifest"] =
         manifest("2", asset("same", "same.txt", same, false) + "," + asset("pack", "pack.zip", pack, true) + "," +
@@ -175,6 +186,7 @@ TEST_F(AssetManagerTest, NewVersionFetchesChangedAssetsUnpacksAndIsThenUpToDate)
     EXPECT_TRUE(fs::is_directory(storage + "sound_pack_es/voices"));
     EXPECT_EQ(read(storage + "docs/readme.txt"), "words");
     EXPECT_FALSE(fs::exists(storage + "pack.zip")) << "the zip goes once unpacked";
+    EXPECT_EQ(read(storage + "same.txt"), same) << "carried over from the installed version";
     {
         std::lock_guard<std::mutex> lock(server->mutex);
         for (const std::string& url : server->asked) EXPECT_NE(url, kHost + "same.txt") << "unchanged md5";

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "ResourceTestSupport.h"
 #include "engine/FileUtils.h"
@@ -112,4 +113,31 @@ TEST_F(FileUtilsTest, WritablePathEndsWithSlashAndIsCreated) {
         EXPECT_EQ(log.countWithPrefix("FileUtils: "), 1);
     }
     files->setWritablePath(saved);
+}
+
+TEST_F(FileUtilsTest, WhatIsNotARegularFileIsRefusedAtOnce) {
+    const std::string fifo = root.path + "pipe";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    root.write("folder/inside.txt", "x");
+    const std::pair<std::string, const char*> cases[] = {
+        {fifo, "not a regular file"},
+        {root.path + "folder", "not a regular file"},
+        {"/dev/null", "not a regular file"},
+        {root.path + "absent", "no such file"},
+    };
+    for (const auto& [path, why] : cases) {
+        SCOPED_TRACE(path);
+        std::string text = "left over", reason;
+        EXPECT_FALSE(readRegularFile(path, text, reason));
+        EXPECT_EQ(reason, why);
+        EXPECT_TRUE(text.empty());
+        LogCapture log;
+        EXPECT_EQ(files->getStringFromFile(path), "");
+        ASSERT_EQ(log.lines.size(), 1u);
+        EXPECT_EQ(log.lines[0].rfind("FileUtils: ", 0), 0u);
+    }
+    root.write("plain.txt", "words");
+    std::string text, reason;
+    EXPECT_TRUE(readRegularFile(root.path + "plain.txt", text, reason));
+    EXPECT_EQ(text, "words");
 }

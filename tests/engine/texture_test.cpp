@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <tuple>
 
 #include "EngineFixtureTest.h"
 #include "ResourceTestSupport.h"
 #include "engine/FileUtils.h"
 #include "engine/Image.h"
+#include "engine/ImageHeader.h"
 #include "engine/TextureCache.h"
 
 using namespace engine;
@@ -74,6 +76,49 @@ TEST(Image, BadInputFailsWithOneLogLine) {
     EXPECT_FALSE(image.initWithImageData(truncatedPng, sizeof truncatedPng, "truncated"));
     ASSERT_EQ(log.lines.size(), 1u);
     EXPECT_EQ(log.lines[0].rfind("Image: cannot decode truncated", 0), 0u) << log.lines[0];
+}
+
+TEST(Image, HeaderSizesAreReadWithoutDecoding) {
+    for (const auto& [file, w, h] : {std::tuple{"rgba_4x2.png", 4u, 2u}, std::tuple{"orange_8x8.jpg", 8u, 8u},
+                                     std::tuple{"blue_6x3.webp", 6u, 3u}}) {
+        SCOPED_TRACE(file);
+        const std::string bytes = restest::readFile(fixture(file));
+        std::uint32_t width = 0, height = 0;
+        ASSERT_TRUE(readImageSize(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), width, height));
+        EXPECT_EQ(width, w);
+        EXPECT_EQ(height, h);
+    }
+    const uint8_t text[] = {'h', 'e', 'l', 'l', 'o'};
+    std::uint32_t width = 0, height = 0;
+    EXPECT_FALSE(readImageSize(text, sizeof text, width, height));
+}
+
+TEST(Image, AHeaderClaimingMoreThanCanBeDrawnIsRefusedBeforeDecoding) {
+    // 60000 x 60000 in PNG, JPEG (a baseline frame) and WebP (an extended canvas) headers.
+    const std::vector<uint8_t> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R',
+                                      0, 0, 0xea, 0x60, 0, 0, 0xea, 0x60, 8, 6, 0, 0, 0, 0, 0, 0, 0};
+    const std::vector<uint8_t> jpeg = {0xff, 0xd8, 0xff, 0xe0, 0, 4, 'J', 'F', 0xff, 0xc0, 0, 17, 8,
+                                       0xea, 0x60, 0xea, 0x60, 3, 1, 0x22, 0, 2, 0x11, 1, 3, 0x11, 1};
+    std::vector<uint8_t> webp = {'R', 'I', 'F', 'F', 30, 0, 0, 0, 'W', 'E', 'B', 'P', 'V', 'P', '8', 'X',
+                                 10, 0, 0, 0, 0, 0, 0, 0, 0x5f, 0xea, 0, 0x5f, 0xea, 0};
+    const std::pair<const char*, std::vector<uint8_t>> cases[] = {{"png", png}, {"jpeg", jpeg}, {"webp", webp}};
+    for (const auto& [what, bytes] : cases) {
+        SCOPED_TRACE(what);
+        LogCapture log;
+        Image image;
+        EXPECT_FALSE(image.initWithImageData(bytes.data(), bytes.size(), what));
+        EXPECT_TRUE(image.isEmpty());
+        ASSERT_EQ(log.lines.size(), 1u);
+        EXPECT_NE(log.lines[0].find("claims 60000x60000 pixels"), std::string::npos) << log.lines[0];
+    }
+    // At the limit the header is no reason to refuse: the decoder has its say.
+    const std::vector<uint8_t> atLimit = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R',
+                                          0, 0, 0x20, 0, 0, 0, 0, 1, 8, 6, 0, 0, 0, 0, 0, 0, 0};
+    LogCapture log;
+    Image image;
+    EXPECT_FALSE(image.initWithImageData(atLimit.data(), atLimit.size(), "limit"));
+    ASSERT_EQ(log.lines.size(), 1u);
+    EXPECT_EQ(log.lines[0].find("claims"), std::string::npos) << log.lines[0];
 }
 
 TEST_F(TextureCacheTest, SharesOneTexturePerFullPath) {

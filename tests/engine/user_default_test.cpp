@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <limits>
 
 #include "ResourceTestSupport.h"
@@ -246,4 +248,56 @@ TEST_F(UserDefaultTest, KilledWriterNeverLeavesAnUnloadableStore) {
         sawProgress += counter > 1 ? 1 : 0;
     }
     EXPECT_GT(sawProgress, 0) << "the writer never got past its first flush";
+}
+
+TEST_F(UserDefaultTest, AFifoInTheStoresPlaceIsRefusedAtOnceAndKeptAside) {
+    ASSERT_EQ(::mkfifo(storePath().c_str(), 0600), 0);
+    // Opened the usual way, the read would wait for a writer for good: a child shows it does not.
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::alarm(10);
+        LogCapture log;
+        UserDefault* store = UserDefault::getInstance();
+        const bool fine = store->getIntegerForKey("k", 7) == 7 && log.lines.size() == 1 &&
+                          log.lines[0].find("not a regular file") != std::string::npos;
+        store->setIntegerForKey("k", 1);
+        ::_exit(fine && store->flush() ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << "the start hung on the FIFO";
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_TRUE(std::filesystem::is_fifo(storePath() + ".corrupt"));
+    EXPECT_EQ(reload()->getIntegerForKey("k", 7), 1);
+}
+
+TEST_F(UserDefaultTest, AValueOfTheWrongTypeGivesTheDefaultAndOneLinePerKey) {
+    dir.write(UserDefault::kFileName,
+              R"({"flag": "yes", "count": [1], "ratio": {"a": 1}, "name": 12, "good": 3, "alsoFlag": 1})");
+    LogCapture log;
+    UserDefault* store = UserDefault::getInstance();
+    struct Case {
+        const char* key;
+        std::function<bool()> readsDefault;
+        const char* says;
+    } cases[] = {
+        {"flag", [&] { return store->getBoolForKey("flag", true); }, "holds a string where a boolean is read"},
+        {"count", [&] { return store->getIntegerForKey("count", 5) == 5; }, "holds a list where an integer is read"},
+        {"ratio", [&] { return store->getFloatForKey("ratio", 0.5f) == 0.5f; }, "holds an object where a number is read"},
+        {"name", [&] { return store->getStringForKey("name", "x") == "x"; }, "holds an integer where a string is read"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        log.lines.clear();
+        EXPECT_TRUE(c.readsDefault());
+        EXPECT_TRUE(c.readsDefault()) << "read twice";
+        ASSERT_EQ(log.lines.size(), 1u);
+        EXPECT_NE(log.lines[0].find(std::string("\"") + c.key + "\""), std::string::npos) << log.lines[0];
+        EXPECT_NE(log.lines[0].find(c.says), std::string::npos) << log.lines[0];
+    }
+    log.lines.clear();
+    EXPECT_EQ(store->getIntegerForKey("good", 0), 3);
+    EXPECT_TRUE(store->getBoolForKey("alsoFlag", false)) << "a number reads as a boolean, as before";
+    EXPECT_TRUE(log.lines.empty());
+    EXPECT_FALSE(std::filesystem::exists(storePath() + ".corrupt")) << "the store itself is fine";
 }

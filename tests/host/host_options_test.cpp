@@ -33,7 +33,7 @@ TEST(HostOptions, EveryOptionReachesItsField) {
                        "--settings", "s.json", "--headless", "--seconds", "2.5", "--screenshot", "shot.png",
                        "--script", "run.txt", "--event-log", "events.jsonl", "--view-skeleton",
                        "animations/home_screen", "--skin", "boy", "--animation", "idle", "--loop", "--download-pack", "es",
-                       "--memory-stats", "memory.json"},
+                       "--no-java", "--memory-stats", "memory.json"},
                       o, error))
         << error;
     EXPECT_EQ(o.width, 800);
@@ -52,6 +52,7 @@ TEST(HostOptions, EveryOptionReachesItsField) {
     EXPECT_EQ(o.animation, "idle");
     EXPECT_TRUE(o.loop);
     EXPECT_EQ(o.downloadPack, "es");
+    EXPECT_TRUE(o.noJava);
     EXPECT_EQ(o.memoryStats, "memory.json");
     EXPECT_EQ(o.soakSeed, -1) << "no soak unless asked";
 
@@ -88,6 +89,10 @@ TEST(HostOptions, BadCommandLinesGiveOneLineErrors) {
         {{"--soak", "-3", "--seconds", "9"}, "\"-3\""},
         {{"--soak", "7"}, "--soak needs --seconds"},
         {{"--soak", "7", "--seconds", "9", "--script", "run.txt"}, "without --script"},
+        {{"--device-language", "xx"}, "--device-language needs one of the language codes en zh fr"},
+        {{"--device-language", "xx_XX.UTF-8"}, "\"xx_XX.UTF-8\""},
+        {{"--device-language", ""}, "--device-language needs"},
+        {{"--no-java=1"}, "takes no value"},
     };
     for (const Case& c : cases) {
         HostOptions o;
@@ -106,10 +111,24 @@ TEST(HostOptions, DeviceLanguageFromLocale) {
     for (const auto& [locale, code] : cases) EXPECT_EQ(host::languageFromLocale(locale), code) << locale;
 }
 
+TEST(HostOptions, DeviceLanguagesOfTheGameAreTakenAlsoAsLocales) {
+    for (const char* code : {"en", "zh", "ar", "th", "ro", "de_DE.UTF-8", "pt_BR"}) {
+        HostOptions o;
+        std::string error;
+        EXPECT_TRUE(parse({"--device-language", code}, o, error)) << code << ": " << error;
+        EXPECT_EQ(o.deviceLanguage, code);
+    }
+}
+
 TEST(HostOptions, UsageNamesEveryOption) {
     const std::string usage = host::hostUsage();
     for (const char* name : {"--size", "--data-dir", "--assets", "--device-language", "--settings", "--headless",
                              "--seconds", "--screenshot", "--script", "--event-log", "--view-skeleton", "--skin",
-                             "--animation", "--loop", "--dump-skeleton", "--download-pack", "--memory-stats", "--help"})
+                             "--animation", "--loop", "--dump-skeleton", "--download-pack", "--no-java",
+                             "--memory-stats", "--help"})
         EXPECT_NE(usage.find(name), std::string::npos) << name;
+    // What a new user cannot guess: the language codes, the asset spellings and how runs end.
+    for (const char* text : {"en zh fr it de es nl ru ko ja hu pt ar nb pl tr uk hi th ro", "cotact_list",
+                             "--dump-skeleton lists them", "a window stays open", "160 times real time"})
+        EXPECT_NE(usage.find(text), std::string::npos) << text;
 }

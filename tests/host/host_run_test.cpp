@@ -2,6 +2,7 @@
 // the dump describes a small skeleton, scripts tap skeleton parts found in any node of the scene.
 #include <gtest/gtest.h>
 #include <json/json.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -21,8 +22,10 @@
 #include "engine/EventListener.h"
 #include "engine/FileUtils.h"
 #include "engine/Layer.h"
+#include "engine/Log.h"
 #include "engine/Scene.h"
 #include "engine/Touch.h"
+#include "shell/BuildSettings.h"
 #include "shell/SkeletonLoading.h"
 #include "skeleton/SkeletonNode.h"
 #include "support/Harness.h"
@@ -107,8 +110,12 @@ TEST_F(HostRunTest, FailuresEndWithOneLineAndStatusOne) {
         {"syntax error on line 3",
          [](HostRunTest& t) { t.options.script = t.write("bad.txt", "wait 0.1\n# fine\ntap 10\nback\n"); },
          "bad.txt:3:"},
-        {"unreadable settings", [](HostRunTest& t) { t.options.settings = t.root + "none.json"; },
-         "cannot read the settings file"},
+        {"script that is a FIFO",
+         [](HostRunTest& t) {
+             ::mkfifo((t.root + "fifo.txt").c_str(), 0600);
+             t.options.script = t.root + "fifo.txt";
+         },
+         "fifo.txt (not a regular file)"},
         {"event log in a missing folder",
          [](HostRunTest& t) {
              t.options.seconds = 0.1;
@@ -244,6 +251,40 @@ TEST_F(HostRunTest, DumpDescribesTheSkeleton) {
     std::istringstream again(out);
     ASSERT_TRUE(Json::parseFromStream(Json::CharReaderBuilder(), again, &doc, &errors));
     EXPECT_NEAR(doc["bounds"]["width"].asDouble(), 83.284, 0.002);
+}
+
+TEST_F(HostRunTest, ABadSettingsFileIsReadAlikeFromTheOptionAndTheEnvironmentAndTheRunGoesOn) {
+    ASSERT_EQ(::mkfifo((root + "fifo.json").c_str(), 0600), 0);
+    const std::pair<const char*, std::string> cases[] = {
+        {"missing", root + "none.json"},
+        {"corrupt", write("corrupt.json", R"({"websiteUrl": "https://secret.example/)")},
+        {"not an object", write("list.json", R"(["https://secret.example/"])")},
+        {"a value of the wrong kind", write("kind.json", R"({"websiteUrl": ["https://secret.example/"]})")},
+        {"a FIFO", root + "fifo.json"},
+        {"a folder", root + "assets"},
+    };
+    for (const auto& [what, path] : cases) {
+        SCOPED_TRACE(what);
+        std::vector<std::string> lines[2];
+        for (int fromEnvironment = 0; fromEnvironment < 2; ++fromEnvironment) {
+            options = defaults();
+            options.viewSkeleton = "figure";
+            options.seconds = 0.1;
+            if (!fromEnvironment) options.settings = path;
+            ScopedEnv env({{"TOYPHONE_SETTINGS", fromEnvironment ? path.c_str() : nullptr}});
+            Game::BuildSettings::reset();
+            std::vector<std::string>& got = lines[fromEnvironment];
+            const int sink = engine::Log::addSink([&got](const std::string& line) {
+                if (line.rfind("BuildSettings: ", 0) == 0) got.push_back(line);
+            });
+            EXPECT_EQ(run(), 0) << err;
+            engine::Log::removeSink(sink);
+        }
+        Game::BuildSettings::reset();
+        EXPECT_EQ(lines[0], lines[1]);
+        ASSERT_EQ(lines[0].size(), 1u);
+        EXPECT_EQ(lines[0][0].find("secret"), std::string::npos) << lines[0][0];
+    }
 }
 
 TEST_F(HostRunTest, ScriptedViewerRunLogsStepsAndSavesScreenshots) {

@@ -89,8 +89,13 @@ TEST(Script, LoadReadsFilesAndRejectsUnreadableOnes) {
     EXPECT_EQ(s.file, path);
     std::remove(path.c_str());
 
-    for (const std::string& bad : {std::string("/nonexistent/script.txt"), ::testing::TempDir()}) {
-        EXPECT_FALSE(host::loadScript(bad, s, error));
-        EXPECT_EQ(error, "cannot read the script " + bad);
+    const std::pair<std::string, const char*> bad[] = {
+        {"/nonexistent/script.txt", "no such file"},
+        {::testing::TempDir(), "not a regular file"},
+        {"/dev/zero", "not a regular file"},
+    };
+    for (const auto& [file, why] : bad) {
+        EXPECT_FALSE(host::loadScript(file, s, error));
+        EXPECT_EQ(error, "cannot read the script " + file + " (" + why + ")");
     }
 }

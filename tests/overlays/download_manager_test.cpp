@@ -287,34 +287,46 @@ TEST(DownloadManager, OneOverlayFromNinetyFivePercentUntilTheEnd) {
     EXPECT_TRUE(DownloadManager::shared()->isSoundPackInstalled(Game::Spanish));
 }
 
-TEST(DownloadManager, ObserversAreKeptOnceAndMayLeaveDuringAPass) {
+TEST(DownloadManager, ObserversAreKeptOnceAndOneDestroyedDuringAPassIsNotCalled) {
     using Code = engine::EventAssetManager::EventCode;
     OverlayHarness h;
     h.showScreen();
     std::shared_ptr<DownloadManager> manager = DownloadManager::shared();
-    struct Leaver : DownloadManagerObserver {
+    // Each destroys the other when told the download finished, as the home screen drops its
+    // progress bar: whichever the pass meets first, the second must not be called afterwards
+    // (the sanitizer build reports the call on the destroyed one).
+    struct Destroyer : DownloadManagerObserver {
+        explicit Destroyer(int& finished) : finished(finished) {}
+        ~Destroyer() override { DownloadManager::shared()->removeObserver(this); }
         void onDownloadingFinished() override {
             ++finished;
-            if (other) DownloadManager::shared()->removeObserver(other);
+            if (!other) return;
+            other->other = nullptr;
+            delete other;
+            other = nullptr;
         }
-        DownloadManagerObserver* other = nullptr;
-        int finished = 0;
-    } a, b;
-    a.other = &b;
-    b.other = &a;
+        int& finished;
+        Destroyer* other = nullptr;
+    };
+    int finished = 0;
+    auto* a = new Destroyer(finished);
+    auto* b = new Destroyer(finished);
+    a->other = b;
+    b->other = a;
     for (int i = 0; i < 2; ++i) {
-        manager->addObserver(&a);
-        manager->addObserver(&b);
+        manager->addObserver(a);
+        manager->addObserver(b);
     }
     report(manager->getAssetManager(Game::French), Code::UPDATE_FINISHED, "", 0.f);
-    // The pass runs over a copy: both are called once though each removes the other.
-    EXPECT_EQ(a.finished, 1);
-    EXPECT_EQ(b.finished, 1);
+    EXPECT_EQ(finished, 1) << "the one destroyed during the pass was called";
+    Destroyer* survivor = manager->hasObserver(a) ? a : b;
+    ASSERT_TRUE(manager->hasObserver(survivor));
+    EXPECT_EQ(survivor->other, nullptr);
     report(manager->getAssetManager(Game::French), Code::UPDATE_FINISHED, "", 0.f);
-    EXPECT_EQ(a.finished + b.finished, 2) << "each took the other out";
-    manager->removeObserver(&a);
-    manager->removeObserver(&b);
-    manager->removeObserver(&a);  // unknown now: nothing happens
+    EXPECT_EQ(finished, 2) << "the survivor, registered twice, is called once a pass";
+    delete survivor;  // leaves the manager as it goes
+    report(manager->getAssetManager(Game::French), Code::UPDATE_FINISHED, "", 0.f);
+    EXPECT_EQ(finished, 2);
 }
 
 TEST(DownloadManager, LanguagesWithoutAPackAreRefused) {

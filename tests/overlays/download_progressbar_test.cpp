@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "OverlayTestSupport.h"
 #include "engine/AssetManager.h"
 #include "engine/Director.h"
@@ -87,10 +89,21 @@ TEST(DownloadProgressbar, ReportsReachTheBarThroughTheManagerAndStopWhenItIsGone
     };
     report(40.f);
     EXPECT_EQ(bar->getPercentageLabel()->getString(), "40%");
-    bar->removeFromParent();
-    h.frame();  // the pool lets go of it: the bar is destroyed
-    report(60.f);  // must not reach the destroyed bar (the sanitizer build checks)
+    ASSERT_TRUE(Game::DownloadManager::shared()->hasObserver(bar));
+    // Destroyed, it is no longer told: a later report reaches only the observers still there.
+    struct Watcher : Game::DownloadManagerObserver {
+        void onDownloadProgression(float percent) override { percents.push_back(percent); }
+        std::vector<float> percents;
+    } watcher;
+    Game::DownloadManager::shared()->addObserver(&watcher);
+    const Game::DownloadManagerObserver* gone = bar;
+    bar->removeFromParent();  // the scene held the last reference: the bar is destroyed
     h.frame();
+    EXPECT_FALSE(Game::DownloadManager::shared()->hasObserver(gone));
+    report(60.f);
+    h.frame();
+    EXPECT_EQ(watcher.percents, std::vector<float>{60.f});
+    Game::DownloadManager::shared()->removeObserver(&watcher);
 }
 
 }  // namespace

@@ -158,6 +158,20 @@ TEST(Caller, ATouchThatLeavesTheHangUpAreaDoesNothing) {
     EXPECT_EQ(h.runningScene()->asTransition(), nullptr);
 }
 
+TEST(Caller, ASecondFingerElsewhereDoesNotSpoilTheHangUp) {
+    CallsHarness h;
+    h.open(CallerScene::createScene(4));
+    CallerScene* caller = h.screen<CallerScene>();
+    ASSERT_NE(caller, nullptr);
+    const engine::Vec2 at = hangUpPoint(caller);
+    h.touchDown(at.x, at.y, 0);
+    h.frame();
+    h.tap(60.f, 1500.f, 1);
+    h.touchUp(at.x, at.y, 0);
+    h.step(0.6f);
+    EXPECT_NE(h.screen<BottomScreen>(), nullptr);
+}
+
 TEST(Caller, HangingUpAsTheTimeRunsOutLeavesOnce) {
     // Under the call a screen that must stay: a second pop would take it too.
     CallsHarness h;

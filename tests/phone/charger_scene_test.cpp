@@ -89,6 +89,22 @@ TEST_F(ChargerTest, HoldingTheButtonChargesInOneSecondAndCloses) {
     EXPECT_TRUE(backAtTheBottom());
 }
 
+TEST_F(ChargerTest, ASecondFingerElsewhereLeavesTheHeldFingerCharging) {
+    h.touchDown(button.x, button.y, 0);
+    h.frame();
+    h.tap(40.f, 40.f, 1);
+    EXPECT_TRUE(charger->isPressing());
+    EXPECT_TRUE(charger->isCharging());
+    // A second finger on the button while the first holds it adds nothing and ends nothing.
+    h.tap(button.x, button.y, 2);
+    EXPECT_TRUE(charger->isPressing());
+    h.step(2.f);
+    EXPECT_EQ(h.timesPlayed("low_battery/battery_charged"), 1);
+    h.touchUp(button.x, button.y, 0);
+    h.step(0.6f);
+    EXPECT_TRUE(backAtTheBottom());
+}
+
 // Taps of `count` presses, one every `interval` seconds, each held for one frame.
 struct TapRhythm {
     const char* name;

@@ -142,6 +142,22 @@ TEST(Contacts, ATouchFromOneContactToAnotherCallsNobody) {
     EXPECT_EQ(ringerOnTop(h), nullptr);
 }
 
+TEST(Contacts, ASecondFingerNeitherCallsNorSpoilsTheFirstOnesTap) {
+    CallsHarness h;
+    ContactsListScene* list = openContacts(h);
+    ASSERT_NE(list, nullptr);
+    const engine::Vec2 gigi = contactPoint(list, 0);
+    const engine::Vec2 chichi = contactPoint(list, 1);
+    h.touchDown(gigi.x, gigi.y, 0);
+    h.frame();
+    h.tap(chichi.x, chichi.y, 1);
+    EXPECT_EQ(ringerOnTop(h), nullptr) << "the second finger called";
+    h.touchUp(gigi.x, gigi.y, 0);
+    h.step(0.6f);
+    ASSERT_NE(ringerOnTop(h), nullptr) << "the first finger's tap was lost";
+    EXPECT_EQ(ringerOnTop(h)->getCharacterIndex(), 0);
+}
+
 TEST(Contacts, ASecondTapBeforeThePushDoesNothing) {
     CallsHarness h;
     ContactsListScene* list = openContacts(h);

@@ -33,6 +33,13 @@ DialerScene* openDialer(CallsHarness& h, int theme = 0, const std::string& numbe
     return h.screen<DialerScene>();
 }
 
+// A key's centre in window points.
+engine::Vec2 keyCentre(DialerScene* dialer, const std::string& bone) {
+    skeleton::SkeletonNode* pad = dialer->getKeypadSkeleton();
+    const skeleton::Bone* key = pad->findBone(bone);
+    return pad->convertToWorldSpace(engine::Vec2(key->getWorldX(), key->getWorldY()));
+}
+
 void tapKey(CallsHarness& h, DialerScene* dialer, const std::string& bone) {
     ASSERT_TRUE(h.tapBone(*dialer->getKeypadSkeleton(), bone)) << bone;
 }
@@ -110,11 +117,8 @@ TEST(Dialer, AKeyCountsOnlyWhenLiftedWhereItWentDown) {
     CallsHarness h;
     DialerScene* dialer = openDialer(h);
     ASSERT_NE(dialer, nullptr);
-    skeleton::SkeletonNode* pad = dialer->getKeypadSkeleton();
-    const skeleton::Bone* five = pad->findBone("key5");
-    const skeleton::Bone* six = pad->findBone("key6");
-    const engine::Vec2 down = pad->convertToWorldSpace(engine::Vec2(five->getWorldX(), five->getWorldY()));
-    const engine::Vec2 up = pad->convertToWorldSpace(engine::Vec2(six->getWorldX(), six->getWorldY()));
+    const engine::Vec2 down = keyCentre(dialer, "key5");
+    const engine::Vec2 up = keyCentre(dialer, "key6");
     h.touchDown(down.x, down.y);
     h.frame();
     h.touchMove(up.x, up.y);
@@ -211,6 +215,38 @@ TEST(Dialer, SwipesChangeThemeBothWaysAndClearTheNumber) {
     }
 }
 
+TEST(Dialer, ASecondFingerNeitherTypesNorSpoilsTheFirstOnesKey) {
+    CallsHarness h;
+    DialerScene* dialer = openDialer(h);
+    ASSERT_NE(dialer, nullptr);
+    const engine::Vec2 five = keyCentre(dialer, "key5"), six = keyCentre(dialer, "key6");
+    h.touchDown(five.x, five.y, 0);
+    h.frame();
+    h.tap(six.x, six.y, 1);
+    EXPECT_EQ(dialer->getNumber(), "") << "the second finger typed";
+    h.touchUp(five.x, five.y, 0);
+    h.frame();
+    EXPECT_EQ(dialer->getNumber(), "5");
+}
+
+TEST(Dialer, ASlideThatStartsOnAKeyIsNoSwipeEvenAfterATapOffTheKeys) {
+    CallsHarness h;
+    DialerScene* dialer = openDialer(h);
+    ASSERT_NE(dialer, nullptr);
+    tapKey(h, dialer, "key7");
+    ASSERT_EQ(dialer->getNumber(), "7");
+    // A tap off the keys, level with the key at the left edge: a start the slide from the key
+    // must not use (from there to the slide's end is a long, flat, quick movement).
+    const engine::Vec2 key = keyCentre(dialer, "key5");
+    h.tap(10.f, key.y);
+    ASSERT_EQ(dialer->getNumber(), "7") << "the tap was on a key";
+    swipe(h, key.x, key.x + 350.f, key.y);
+    h.step(0.6f);
+    EXPECT_EQ(h.slide(), nullptr);
+    ASSERT_EQ(h.screen<DialerScene>(), dialer) << "the theme changed";
+    EXPECT_EQ(dialer->getNumber(), "7");
+}
+
 TEST(Dialer, ThemesWrapAndTheThemeKeyGoesBack) {
     struct Case {
         int theme;
@@ -280,9 +316,7 @@ TEST(Dialer, ASecondCallTapBeforeThePushDoesNothing) {
     DialerScene* dialer = openDialer(h);
     ASSERT_NE(dialer, nullptr);
     tapKey(h, dialer, "key8");
-    const skeleton::Bone* call = dialer->getKeypadSkeleton()->findBone("key_calling");
-    const engine::Vec2 at =
-        dialer->getKeypadSkeleton()->convertToWorldSpace(engine::Vec2(call->getWorldX(), call->getWorldY()));
+    const engine::Vec2 at = keyCentre(dialer, "key_calling");
     h.audio.clear();
     for (int i = 0; i < 2; ++i) {
         h.touchDown(at.x, at.y);
@@ -300,9 +334,7 @@ TEST(Dialer, TheBackKeyRightAfterTheCallKeyLetsTheCallGoOn) {
     DialerScene* dialer = openDialer(h);
     ASSERT_NE(dialer, nullptr);
     tapKey(h, dialer, "key4");
-    const skeleton::Bone* call = dialer->getKeypadSkeleton()->findBone("key_calling");
-    const engine::Vec2 at =
-        dialer->getKeypadSkeleton()->convertToWorldSpace(engine::Vec2(call->getWorldX(), call->getWorldY()));
+    const engine::Vec2 at = keyCentre(dialer, "key_calling");
     h.touchDown(at.x, at.y);
     h.touchUp(at.x, at.y);
     h.pressBack();

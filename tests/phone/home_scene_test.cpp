@@ -158,6 +158,21 @@ TEST_F(HomeTest, ATapOpensOnlyWhenItEndsOnTheIconItBeganOn) {
     }
 }
 
+TEST_F(HomeTest, ASecondFingerNeitherTakesOverNorSpoilsTheFirstOnesTap) {
+    HomeScene* home = showHome(true);
+    h.step(3.f);
+    const engine::Vec2 dialer = slotAt(home, "calling_icon");
+    const engine::Vec2 music = slotAt(home, "musical_icon");
+    h.touchDown(dialer.x, dialer.y, 0);
+    h.frame();
+    h.tap(music.x, music.y, 1);
+    EXPECT_EQ(h.sceneStack().size(), 1u) << "the second finger opened its icon";
+    h.touchUp(dialer.x, dialer.y, 0);
+    h.step(1.f);
+    EXPECT_EQ(h.runningScreenName(), "Game::DialerScene");
+    EXPECT_EQ(h.sceneStack().size(), 2u);
+}
+
 struct MissedCallCase {
     int launches;
     bool firstEntry;
@@ -174,10 +189,20 @@ TEST_P(HomeMissedCallTest, ShownOnceOnReturnOnLaunchesDivisibleByFour) {
         EXPECT_EQ(logCount("missed call"), 0);
     }
     for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(testing::Message() << "return " << i + 1);
+        ASSERT_EQ(h.runningScreenName(), "Game::HomeScene");
         pushPlainScreen();
         EXPECT_FALSE(home->isFirstEntry());
         popScreen();
+        // The notice goes with the back key, so the next return is to the home screen itself.
+        if (h.runningScreenName() == "Game::RingerScene") {
+            EXPECT_EQ(i, 0) << "the missed call came on a later return";
+            h.pressBack();
+            h.step(1.f);
+        }
     }
+    ASSERT_EQ(h.runningScreenName(), "Game::HomeScene");
+    EXPECT_EQ(h.sceneStack().size(), 1u);
     EXPECT_EQ(h.effectCount("miss_call/missed_call_alert.mp3"), c.missedCalls);
     EXPECT_EQ(home->isMissedCallShown(), c.missedCalls == 1);
 }
@@ -316,6 +341,23 @@ INSTANTIATE_TEST_SUITE_P(LaunchCounts, HomeBackTest,
                          ::testing::Values(ExitWindowCase{0, false}, ExitWindowCase{1, false},
                                            ExitWindowCase{3, true}, ExitWindowCase{4, false},
                                            ExitWindowCase{6, true}));
+
+TEST_F(HomeTest, ABackPressInTheFrameOfAnIconTapLeavesNoExitWindow) {
+    HomeScene* home = showHome(true);
+    h.step(3.f);
+    const engine::Vec2 at = slotAt(home, "musical_icon");
+    h.touchDown(at.x, at.y);
+    h.frame();
+    h.touchUp(at.x, at.y);
+    h.pressBack();
+    h.step(1.f);
+    EXPECT_EQ(h.runningScreenName(), "Game::MusicScene");
+    popScreen();
+    ASSERT_EQ(h.runningScreenName(), "Game::HomeScene");
+    EXPECT_FALSE(home->isExitWindowShown());
+    EXPECT_TRUE(exitWindowModes(home, false).empty());
+    EXPECT_TRUE(h.isEffectPlaying("home/home_screen_default.mp3"));
+}
 
 TEST_F(HomeTest, HomeLoopStopsWhenLeftAndStartsAgainOnReturn) {
     showHome(true);

@@ -294,6 +294,24 @@ TEST(Ringer, AnsweringShowsTheSameCharacter) {
     EXPECT_EQ(h.timesPlayed("calling/character_entry_9"), 1);
 }
 
+TEST(Ringer, TheFingerThatPressedFirstIsTheOneFollowed) {
+    CallsHarness h;
+    h.open(RingerScene::createScene(Game::IncomingCall, 2, ""));
+    RingerScene* ringer = h.screen<RingerScene>();
+    ASSERT_NE(ringer, nullptr);
+    const engine::Vec2 call = slotCentre(ringer, "call");
+    const engine::Vec2 reject = slotCentre(ringer, "disconect");
+    h.touchDown(call.x, call.y, 0);
+    h.frame();
+    h.tap(reject.x, reject.y, 1);
+    h.frames(2);
+    EXPECT_EQ(h.screen<RingerScene>(), ringer) << "the second finger rejected the call";
+    EXPECT_EQ(h.timesPlayed("ringing/call_disconnect"), 0);
+    h.touchUp(call.x, call.y, 0);
+    h.step(0.6f);
+    EXPECT_NE(h.screen<CallerScene>(), nullptr) << "the first finger's answer was lost";
+}
+
 TEST(Ringer, RejectingAndClosingReturnBelow) {
     struct Case {
         RingerType type;

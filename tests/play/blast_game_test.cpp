@@ -146,7 +146,9 @@ TEST(BlastGame, AtMostFiveElementsStartingWellInsideTheSides) {
             srand48(7);
             BlastGameScene* game = openGame(h, type);
             const float g = window.width / 800.f;
+            // Every element seen is held, so no later one can be given a freed one's address.
             std::set<BaseElement*> seen;
+            std::vector<engine::RefPtr<BaseElement>> held;
             std::size_t most = 0;
             float lowest = window.width, highest = 0;
             for (int i = 0; i < 60 * 60; ++i) {
@@ -154,6 +156,7 @@ TEST(BlastGame, AtMostFiveElementsStartingWellInsideTheSides) {
                 most = std::max(most, game->getElementsLayer()->getChildrenCount());
                 for (BaseElement* e : elementsOf(game)) {
                     if (!seen.insert(e).second) continue;
+                    held.emplace_back(e);
                     const float x = e->getSkeleton()->getPositionX();
                     lowest = std::min(lowest, x);
                     highest = std::max(highest, x);

@@ -157,6 +157,21 @@ TEST(GameSelectionScene, OnlyOneGameOpensAtATime) {
     }
 }
 
+TEST(GameSelectionScene, ASecondFingerNeitherOpensNorSpoilsTheFirstOnesTap) {
+    PlayHarness h;
+    OpenedGames opened;
+    GameSelectionScene* corner = openCorner(h);
+    ASSERT_NE(corner, nullptr);
+    const engine::Vec2 first = keyCentre(corner, "key1"), second = keyCentre(corner, "key6");
+    h.touchDown(first.x, first.y, 0);
+    h.frame();
+    h.tap(second.x, second.y, 1);
+    EXPECT_TRUE(opened.asked.empty()) << "the second finger opened a game";
+    h.touchUp(first.x, first.y, 0);
+    h.step(1.f);
+    EXPECT_EQ(opened.asked, std::vector<std::string>{"blast 0"});
+}
+
 // The back key in the frame of a tap that opens a game: the game opens, and the corner waits beneath.
 TEST(GameSelectionScene, TheBackKeyWhileAGameOpensIsIgnored) {
     PlayHarness h;

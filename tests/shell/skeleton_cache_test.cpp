@@ -151,7 +151,7 @@ TEST_F(SkeletonCacheTest, MissingOrBrokenFilesAreReadAndLoggedEveryTime) {
         {"plain", false, "animations/plain.json"},
         {"noatlas", true, "Unable to read atlas file: animations/noatlas.atlas"},
         {"nopage", true, "nopage_parts.png"},
-        {"badline", true, "Atlas: line"},
+        {"badline", true, "Atlas: animations/badline.atlas: line"},
         {"noregion", true, "region 'nowhere' not found"},
     };
     for (const Case& c : cases) {

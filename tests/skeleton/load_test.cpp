@@ -290,6 +290,32 @@ TEST(SkeletonLoad, BadInputIsLoggedOnceAndReadAsFarAsItGoes) {
     }
 }
 
+TEST(SkeletonLoad, ManyFaultsOfOneKindGiveOneLineWithTheirCount) {
+    // A skeleton whose 150 bones all have a bad x, and whose slots name a missing bone.
+    std::string json = R"({"bones": [{"name": "root"})";
+    for (int i = 0; i < 150; ++i) json += R"(, {"name": "b)" + std::to_string(i) + R"(", "parent": "root", "x": "bad"})";
+    json += R"(], "slots": [{"name": "s1", "bone": "nope"}, {"name": "s2", "bone": "gone"}]})";
+    {
+        SkeletonJson reader(Atlas::parse(kAtlas, "", nullptr));
+        LogCapture log;
+        ASSERT_NE(reader.readSkeletonData(json, "many.json"), nullptr);
+        EXPECT_EQ(reader.getProblemCount(), 152) << "every fault still counts";
+        EXPECT_EQ(log.lines, (std::vector<std::string>{
+                                 "SkeletonJson: many.json: bone 'b0': 'x' should be a finite number (and 149 more like it)",
+                                 "SkeletonJson: many.json: slot 's1': bone 'nope' not found (and 1 more like it)"}));
+    }
+    // An atlas with a bad value on each of 300 regions, and one unknown key.
+    std::string atlasText = "\npage.png\nsize: 64, 64\n";
+    for (int i = 0; i < 300; ++i) atlasText += "r" + std::to_string(i) + "\n  xy: nope\n  size: 1, 1\n";
+    atlasText += "  bogus: 1\n";
+    LogCapture log;
+    auto atlas = Atlas::parse(atlasText, "", nullptr, "many.atlas");
+    ASSERT_NE(atlas, nullptr);
+    EXPECT_EQ(atlas->getProblemCount(), 301);
+    EXPECT_EQ(log.lines, (std::vector<std::string>{"Atlas: many.atlas: line 5 ignored: xy: nope (and 299 more 'xy' lines)",
+                                                   "Atlas: many.atlas: line 904 ignored: bogus: 1"}));
+}
+
 TEST(SkeletonLoad, ScrambleIsItsOwnInverse) {
     struct Case {
         std::string bytes;

@@ -68,10 +68,10 @@ void Harness::touchMove(float x, float y, int id) { view_->handleTouchMove(id, x
 
 void Harness::touchUp(float x, float y, int id) { view_->handleTouchEnd(id, x, y); }
 
-void Harness::tap(float x, float y) {
-    touchDown(x, y);
+void Harness::tap(float x, float y, int id) {
+    touchDown(x, y, id);
     frame();
-    touchUp(x, y);
+    touchUp(x, y, id);
     frame();
 }
 

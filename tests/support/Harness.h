@@ -50,8 +50,8 @@ public:
     void touchDown(float x, float y, int id = 0);
     void touchMove(float x, float y, int id = 0);
     void touchUp(float x, float y, int id = 0);
-    // Down, one frame, up, one frame.
-    void tap(float x, float y);
+    // Down, one frame, up, one frame (of finger `id`, e.g. a second one while the first is held).
+    void tap(float x, float y, int id = 0);
     // A tap on the middle of what a slot of the node shows, or of the first slot on the bone that
     // shows something (as the host's tap-slot and tap-bone do); false, touching nothing, without one.
     bool tapSlot(const skeleton::SkeletonNode& node, const std::string& slot);

@@ -71,4 +71,30 @@ TEST(SwipeRecogniser, EachTouchIsTimedFromItsOwnStart) {
     EXPECT_EQ(swipe(*recogniser, {"late start", 300.f, 0.f, 0.5, Game::SwipeRight}, 1.f), Game::SwipeRight);
 }
 
+TEST(SwipeRecogniser, OnlyTheTouchThatStartedCanEndASwipeAndOnlyOnce) {
+    testsupport::Harness h;
+    SwipeRecogniser* recogniser = SwipeRecogniser::create();
+    const engine::Vec2 start(100, 100);
+    const engine::Vec2 far = start + engine::Vec2(400, 0);
+    engine::Touch* first = engine::Touch::create(0, start);
+    recogniser->onTouchBegan(first);
+    engine::Touch* other = engine::Touch::create(1, far);
+    EXPECT_EQ(recogniser->onTouchEnd(other), Game::NoSwipe) << "another finger's end";
+    first->moveTo(far);
+    EXPECT_EQ(recogniser->onTouchEnd(first), Game::SwipeRight);
+    EXPECT_EQ(recogniser->onTouchEnd(first), Game::NoSwipe) << "its start was used";
+    // A later touch of the same finger that began where it cannot swipe forgets the start.
+    engine::Touch* again = engine::Touch::create(0, start);
+    recogniser->onTouchBegan(again);
+    engine::Touch* onKey = engine::Touch::create(0, start);
+    recogniser->forget(onKey);
+    onKey->moveTo(far);
+    EXPECT_EQ(recogniser->onTouchEnd(onKey), Game::NoSwipe);
+    // Another finger's start is kept.
+    recogniser->onTouchBegan(again);
+    recogniser->forget(other);
+    again->moveTo(far);
+    EXPECT_EQ(recogniser->onTouchEnd(again), Game::SwipeRight);
+}
+
 }  // namespace

@@ -1,16 +1,24 @@
 # The tour of the whole game: every screen and window reached from the launch by real input, a
 # picture of each kept in build/asan/tests/e2e/out/tour*/ (see README). The soak: a child at play.
+# toyphone_tour(NAME PRELAUNCH SCRIPT [LEAKS] FILES...): LEAKS runs it without the Java VM (which
+# the leak checker cannot run beside) and with leaks checked at the end.
 function(toyphone_tour name prelaunch script)
+  cmake_parse_arguments(T "LEAKS" "" "" ${ARGN})
   set(dir ${E2E_OUT}/${name})
-  string(REPLACE ";" "|" files "${ARGN}")
+  string(REPLACE ";" "|" files "${T_UNPARSED_ARGUMENTS}")
   set(args ${COMMON} --script ${CMAKE_CURRENT_SOURCE_DIR}/${script} --event-log {DIR}/events.jsonl)
+  set(leaks 0)
+  if(T_LEAKS)
+    list(APPEND args --no-java)
+    set(leaks 1)
+  endif()
   string(REPLACE ";" "|" args "${args}")
   add_test(NAME e2e.${name}
     COMMAND ${CMAKE_COMMAND} -DHOST=$<TARGET_FILE:toyphone_host> -DDIR=${dir} -DASSETS=${TOYPHONE_ASSET_DIR}
       -DPRELAUNCH=${prelaunch} "-DARGS=${args}" "-DFILES=${files}" -P ${CMAKE_CURRENT_SOURCE_DIR}/tour_run.cmake
     WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR})
   set_tests_properties(e2e.${name} PROPERTIES ENVIRONMENT
-    "SDL_AUDIODRIVER=dummy;SDL_VIDEODRIVER=dummy;ASAN_OPTIONS=detect_leaks=0")
+    "SDL_AUDIODRIVER=dummy;SDL_VIDEODRIVER=dummy;ASAN_OPTIONS=detect_leaks=${leaks}")
 endfunction()
 
 toyphone_tour(tour 0 tour.script
@@ -20,7 +28,13 @@ toyphone_tour(tour 0 tour.script
   12_long_press_warning.png 13_incoming_call.png 14_incoming_call_talking.png 15_charger.png
   16_exit_more_apps.png)
 toyphone_tour(tour_grownups 12 tour_grownups.script 17_missed_call.png 18_exit_review.png)
+toyphone_tour(tour_leaks 0 tour.script LEAKS 16_exit_more_apps.png)
 
 # A few minutes of a child's play under the sanitizers (make soak plays an hour in the release build).
 toyphone_e2e(soak STATUS 0
   ARGS ${COMMON} --soak 17 --seconds 720)
+# A short one without the Java VM, with leaks checked at the end.
+toyphone_e2e(soak_leaks STATUS 0
+  ARGS ${COMMON} --no-java --soak 5 --seconds 480)
+set_tests_properties(e2e.soak_leaks PROPERTIES ENVIRONMENT
+  "SDL_AUDIODRIVER=dummy;SDL_VIDEODRIVER=dummy;ASAN_OPTIONS=detect_leaks=1")

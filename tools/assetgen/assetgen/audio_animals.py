@@ -150,8 +150,12 @@ def squawk(seed, pitch=1.0):
     return d.saturate(x / (np.max(np.abs(x)) + 1e-9), 3.0)
 
 
-def parrot_talk(seed, pitch=1.0, text="Hello!"):
-    x = voice.speak(text, "en+f5", min(99, int(90 * pitch)), 200)
+# What the parrot says in the bubble game (voice packs translate it)
+PARROT_HELLO = "Hello!"
+
+
+def parrot_talk(seed, pitch=1.0, text=PARROT_HELLO, lang="en"):
+    x = voice.speak(text, f"{lang}+f5", min(99, int(90 * pitch)), 200)
     return d.saturate(d.bandpass(x, 500, 6000) * 2, 1.5)
 
 
@@ -233,10 +237,10 @@ CALLS = {"cat": meow, "cow": moo, "dog": woof, "elephant": trumpet_call, "frog":
          "rooster": crow, "tiger": growl, "zebra": bray, "giraffe": bleat, "fish": blub, "octopus": squish}
 
 
-def animal_sound(seed, animal):
-    """The bubble game's picture sound of an animal."""
+def animal_sound(seed, animal, said=PARROT_HELLO, lang="en"):
+    """The bubble game's picture sound of an animal; the parrot says `said` in espeak voice `lang`."""
     if animal == "rabbit":
         return d.layer([(sniff(seed), 0.0, 0.6), (squeal(seed), 0.42, 1.0), (fx.stomp(seed, 70, 0.3), 0.7, 0.7)])
     if animal == "parrot":
-        return d.layer([(squawk(seed), 0.0, 1.0), (parrot_talk(seed, 1.0, "Hello!"), 0.5, 1.0)])
+        return d.layer([(squawk(seed), 0.0, 1.0), (parrot_talk(seed, 1.0, said, lang), 0.5, 1.0)])
     return CALLS[animal](seed)

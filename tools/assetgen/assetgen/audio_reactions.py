@@ -27,7 +27,7 @@ def _call(animal, s, pitch=1.0):
     return fn(s, pitch)
 
 
-def _feet(animal, s):
+def _feet(animal, s, said, lang):
     kind = ANIMALS[animal][2]
     if kind == "stomp":
         return _mix(1.2, (fx.stomp(s, 45, 0.5), 0.0, 1.0), (fx.stomp(s + 1, 50, 0.5), 0.35, 1.0),
@@ -40,7 +40,7 @@ def _feet(animal, s):
     if kind == "paw":
         return _mix(1.2, (fx.stomp(s, 80, 0.25), 0.0, 0.8), (an.grunt(s, 0.9), 0.25, 1.0))
     if kind == "talk":
-        return _mix(1.2, (an.parrot_talk(s, 1.0, "Pretty bird!"), 0.0, 1.0))
+        return _mix(1.2, (an.parrot_talk(s, 1.0, said, lang), 0.0, 1.0))
     if kind == "clop":
         return _mix(1.2, *[(fx.wood(s + i, 500 + 150 * (i % 2), 0.15), 0.2 * i, 1.0) for i in range(4)],
                     (an.bleat(s, 1.1), 0.6, 0.4))
@@ -52,19 +52,24 @@ def _feet(animal, s):
 REACTION_SECONDS = 1.2
 
 
-def reaction(s, animal, action):
-    x = _reaction(s, animal, action)
+# What the parrot says when its legs are tapped (voice packs translate it)
+PARROT_LEG = "Pretty bird!"
+
+
+def reaction(s, animal, action, said=PARROT_LEG, lang="en"):
+    """One reaction; a talking animal says `said` in espeak voice `lang`."""
+    x = _reaction(s, animal, action, said, lang)
     return d.fade(x[:d.n_of(REACTION_SECONDS)], 0.0, 0.25)
 
 
-def _reaction(s, animal, action):
+def _reaction(s, animal, action, said, lang):
     body = ANIMALS[animal][1]
     if action == "head_tap":
         return _mix(1.2, (fx.bloop(s, 500, 900, 0.12), 0.0, 0.4), (_call(animal, s), 0.05, 1.0))
     if action == "body_tap":
         return _mix(1.2, (fx.boing(s, 260, 0.3, 0.3), 0.0, 0.4), (body(s), 0.1, 1.0))
     if action == "leg_tap":
-        return _feet(animal, s)
+        return _feet(animal, s, said, lang)
     if action in ("left_swipe", "right_swipe"):
         f0, f1 = (3500, 500) if action == "left_swipe" else (500, 3500)
         return _mix(1.2, (fx.whoosh(s, f0, f1, 0.4), 0.0, 1.0),

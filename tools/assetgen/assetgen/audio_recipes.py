@@ -85,7 +85,7 @@ TABLE = [
 def _character(n, greeting):
     from .cast import CHARACTERS  # the roster shared with the art: name and voice pitch per character
     _skin, _face, _c1, _c2, pitch, name = CHARACTERS[n - 1]
-    return [n - 1, name, pitch] if greeting else [n - 1, pitch]
+    return [n - 1, talk.greeting(name), pitch] if greeting else [n - 1, pitch]
 
 
 def _message_words(n):

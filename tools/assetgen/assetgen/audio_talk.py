@@ -7,15 +7,23 @@ from . import audio_fx as fx
 from . import audio_screens as scr
 from . import audio_voice as voice
 
-# espeak voice variant and speed per character (roster order); pitch and spoken name come from the cast
-VOICE_STYLE = [("en+f4", 160), ("en+f5", 175), ("en+m3", 150), ("en+m7", 165), ("en+f2", 160),
-               ("en+f3", 180), ("en+f1", 165), ("en+m1", 135), ("en+m2", 140), ("en+m6", 150)]
+# espeak voice variant and speed per character (roster order), the same in every language; pitch and
+# spoken name come from the cast
+VOICE_STYLE = [("f4", 160), ("f5", 175), ("m3", 150), ("m7", 165), ("f2", 160),
+               ("f3", 180), ("f1", 165), ("m1", 135), ("m2", 140), ("m6", 150)]
 
 # The character's own noise before it speaks (an animal call or a giggle), or None
 CALL_OF = [None, "chirp", "woof", "frog", "oink", "quack", "monkey", "cow", "roar", "hum"]
 
 # How the speech engine should be told a name so it says it right ("Gigi" would come out as "jiggy")
 SPOKEN = {"Gigi": "Gee-gee", "Chi-Chi": "Chee-chee"}
+
+GREETING = "Hi, it's {name}!"
+
+# The talking loop starts as the 1.2 s entry animation ends and speaks after its half-second lead:
+# a longer greeting would run into its first sentence, so it is said faster, up to this much.
+GREETING_SECONDS = 1.5
+GREETING_MAX_HASTE = 1.6
 
 TALK = [
     "How are you today?", "I like to play with you!", "Do you want to sing a song?", "Ha ha ha! That is funny!",
@@ -43,21 +51,38 @@ def _noise_of(kind, seed, pitch=1.0):
     return animals.CALLS[kind](seed, pitch)
 
 
-def entry(seed, index, name, pitch):
-    """The greeting when character `index` (roster order) answers: about a second."""
-    v, speed = VOICE_STYLE[index]
-    said = SPOKEN.get(name, name)
-    # short: the call screen starts the talking loop as soon as the 1.2 s entry animation ends
-    return voice.lines([f"Hi, it's {said}!"], v, pitch, speed + 30)
+def greeting(name):
+    """The English greeting of the character called `name`, as the speech engine is told it."""
+    return GREETING.format(name=SPOKEN.get(name, name))
 
 
-def talking(seed, index, pitch):
+def talk_picks(index):
+    """The three sentences character `index` chats on with."""
+    return [TALK[(index + k * 3) % len(TALK)] for k in range(3)]
+
+
+def entry(seed, index, text, pitch, lang="en"):
+    """The greeting `text` when character `index` (roster order) answers, in espeak voice `lang`: about a
+    second."""
+    variant, speed = VOICE_STYLE[index]
+    speed += 30
+    x = voice.lines([text], f"{lang}+{variant}", pitch, speed)
+    limit = int(speed * GREETING_MAX_HASTE)
+    for _ in range(3):
+        secs = len(x) / d.RATE
+        if secs <= GREETING_SECONDS or speed >= limit:
+            break
+        speed = min(limit, int(speed * secs / GREETING_SECONDS * 1.05) + 1)
+        x = voice.lines([text], f"{lang}+{variant}", pitch, speed)
+    return x
+
+
+def talking(seed, index, pitch, texts=None, lang="en"):
     """Character `index` chatting on: three sentences with pauses, silence at the seam; one loop cycle."""
-    v, speed = VOICE_STYLE[index]
-    picks = [TALK[(index + k * 3) % len(TALK)] for k in range(3)]
+    variant, speed = VOICE_STYLE[index]
     parts = []
-    for k, text in enumerate(picks):
-        parts.append(voice.lines([text], v, pitch, speed))
+    for k, text in enumerate(texts or talk_picks(index)):
+        parts.append(voice.lines([text], f"{lang}+{variant}", pitch, speed))
         parts.append(d.silence(0.9))
         if k == 1 and CALL_OF[index]:
             parts += [_noise_of(CALL_OF[index], seed + k) * 0.7, d.silence(0.6)]
@@ -132,7 +157,7 @@ SMILEYS = [
 ]
 
 
-def text_message(seed, word):
+def text_message(seed, word, lang="en"):
     """A text picture's words read out by a cheerful voice, after a little chat blip."""
-    spoken = voice.lines([word], "en+f4", 75, 160)
+    spoken = voice.lines([word], f"{lang}+f4", 75, 160)
     return d.concat(fx.pop(seed, 600, 1400, 0.08), d.silence(0.06), spoken)

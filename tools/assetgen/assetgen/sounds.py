@@ -15,7 +15,7 @@ SOURCES = ["sounds", "audio_dsp", "audio_encode", "audio_recipes", "audio_instru
            "audio_fx", "audio_screens", "audio_animals", "audio_reactions", "audio_talk", "audio_voice"]
 
 
-def _tool_versions():
+def tool_versions():
     out = []
     for args in (["lame", "--version"], ["espeak-ng", "--version"]):
         r = subprocess.run(args, check=True, capture_output=True, text=True)
@@ -55,7 +55,7 @@ def _work(path, entries):
 def build(inventory, out, key, jobs):
     del key  # sounds are stored plain
     entries = plan(inventory)
-    common = stamps.digest(stamps.source_hash(*SOURCES), _tool_versions())
+    common = stamps.digest(stamps.source_hash(*SOURCES), tool_versions())
     items = {p: stamps.digest(common, list(e)) for p, e in entries.items()}
     built, total = stamps.run(pathlib.Path(out), "sounds", jobs, items, functools.partial(_work, entries=entries))
     print(f"sounds: {built} of {total} made", flush=True)

@@ -26,7 +26,7 @@ public final class Ads {
     public static native void sharedOnPushKeyReceived(String key, String value);
 
     private static void skipped(String network) {
-        System.out.println("Ads: " + network + " not started on the desktop");
+        System.err.println("Ads: " + network + " not started on the desktop");
     }
 
     public static void sharedInitAdMob(String bannerId, String interstitialId, boolean a, boolean b, boolean c) {

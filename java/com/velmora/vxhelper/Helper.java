@@ -76,7 +76,7 @@ public final class Helper {
 
     public static void sharedCopyToClipboard(String text) {
         clipboard = text;
-        System.out.println("Helper: copied " + text.length() + " characters to the clipboard");
+        System.err.println("Helper: copied " + text.length() + " characters to the clipboard");
     }
 
     public static String clipboardText() {
@@ -86,19 +86,19 @@ public final class Helper {
     /** title and text of a notification shown every day at hour:minute. */
     public static void sharedScheduleDailyNotificationWithText(String title, String text, int hour, int minute) {
         dailyNotification = text;
-        System.out.printf("Helper: daily notification at %02d:%02d: %s - %s%n", hour, minute, title, text);
+        System.err.printf("Helper: daily notification at %02d:%02d: %s - %s%n", hour, minute, title, text);
         // A desktop has no notification centre to open the app from; the
         // scheduled text is at once the last notification's text.
         sharedSetLastLocalNotificationText(text);
     }
 
     public static void sharedUnscheduleDailyNotification() {
-        if (dailyNotification != null) System.out.println("Helper: daily notification cancelled");
+        if (dailyNotification != null) System.err.println("Helper: daily notification cancelled");
         dailyNotification = null;
     }
 
     public static void sharedNativeShareText(String text) {
-        System.out.println("Share: " + text);
+        System.err.println("Share: " + text);
     }
 
     public static boolean sharedIsWhatsAppInstalled() {
@@ -106,7 +106,7 @@ public final class Helper {
     }
 
     public static void sharedNativeShareWhatsApp(String text) {
-        System.out.println("Share (WhatsApp): " + text);
+        System.err.println("Share (WhatsApp): " + text);
     }
 
     /**
@@ -119,7 +119,7 @@ public final class Helper {
         for (String label : new String[] {first, second, third}) {
             if (!label.isEmpty()) buttons.append(" [").append(label).append(']');
         }
-        System.out.println("Dialog: " + title + ": " + message + buttons);
+        System.err.println("Dialog: " + title + ": " + message + buttons);
         sharedOnDialogBoxCallback(0);
     }
 }
