@@ -304,8 +304,9 @@ void SdlRenderer::pruneImages() {
         if (it->second.texels) imageBytes_ -= it->second.texels->size() * sizeof(uint32_t);
         return images_.erase(it);
     };
+    // A copy of a texture that has gone can never be drawn again.
     for (auto it = images_.begin(); it != images_.end();) {
-        if (frame_ - it->second.lastUsedFrame > textureIdleFrames_)
+        if (frame_ - it->second.lastUsedFrame > textureIdleFrames_ || !Texture2D::isLive(it->first))
             it = drop(it);
         else
             ++it;
@@ -325,7 +326,7 @@ void SdlRenderer::pruneImages() {
 void SdlRenderer::pruneTextures() {
     pruneImages();
     for (auto it = textures_.begin(); it != textures_.end();) {
-        if (frame_ - it->second.lastUsedFrame > textureIdleFrames_) {
+        if (frame_ - it->second.lastUsedFrame > textureIdleFrames_ || !Texture2D::isLive(it->first)) {
             if (it->second.texture) SDL_DestroyTexture(it->second.texture);
             it = textures_.erase(it);
         } else {

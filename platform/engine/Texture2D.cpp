@@ -1,13 +1,41 @@
 #include "engine/Texture2D.h"
 
 #include <atomic>
+#include <mutex>
+#include <unordered_set>
 
 namespace engine {
 namespace {
 std::atomic<uint64_t> nextTextureId{1};
+
+struct LiveIds {
+    std::mutex mutex;
+    std::unordered_set<uint64_t> ids;
+};
+// Never destroyed: textures may go during the process's exit.
+LiveIds& liveIds() {
+    static LiveIds* live = new LiveIds();
+    return *live;
+}
+}  // namespace
+
+Texture2D::Texture2D() : id_(nextTextureId++) {
+    LiveIds& live = liveIds();
+    std::lock_guard<std::mutex> lock(live.mutex);
+    live.ids.insert(id_);
 }
 
-Texture2D::Texture2D() : id_(nextTextureId++) {}
+Texture2D::~Texture2D() {
+    LiveIds& live = liveIds();
+    std::lock_guard<std::mutex> lock(live.mutex);
+    live.ids.erase(id_);
+}
+
+bool Texture2D::isLive(uint64_t id) {
+    LiveIds& live = liveIds();
+    std::lock_guard<std::mutex> lock(live.mutex);
+    return live.ids.count(id) != 0;
+}
 
 Texture2D* Texture2D::createWithPixels(int width, int height, std::vector<uint8_t> rgba) {
     auto* t = new Texture2D();

@@ -14,6 +14,9 @@ public:
     // Straight (not premultiplied) RGBA, rows top to bottom. Empty pixels make an empty texture.
     static Texture2D* createWithPixels(int width, int height, std::vector<uint8_t> rgba);
     static Texture2D* createEmpty();
+    ~Texture2D() override;
+    // True while the texture of that id exists: a renderer's copy of one that has gone can go too.
+    static bool isLive(uint64_t id);
 
     int getPixelsWide() const { return width_; }
     int getPixelsHigh() const { return height_; }
