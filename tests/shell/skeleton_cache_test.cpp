@@ -252,10 +252,10 @@ TEST_F(SkeletonCacheTest, PastTheCapTheOldestUnusedEntryGoesFirstThenTheOldestOf
     EXPECT_FLOAT_EQ(kept->findBone("arm")->data.x, 20.f);
 }
 
-// Each figure's page is 8 x 8 pixels: 256 bytes decoded. The budget counts the pages of the
+// Each figure's page is 8 x 8 opaque pixels: 192 bytes decoded. The budget counts the pages of the
 // entries no node shows; shown ones stay whatever it is, and so does the one just handed out.
 TEST_F(SkeletonCacheTest, TheByteBudgetCountsThePagesOfUnusedEntries) {
-    constexpr std::size_t kPage = 8 * 8 * 4;
+    constexpr std::size_t kPage = 8 * 8 * 3;
     for (const char* name : {"one", "two", "three"}) writeFigure(name);
     cache()->setByteBudget(kPage);
     engine::RefPtr<SkeletonNode> one(make("one"));

@@ -75,11 +75,13 @@ def build(base_name, images):
             i = len(out)
             page_name = f"{base_name}.png" if i == 0 else f"{base_name}{i + 1}.png"
             width, height = page_size(regions)
-            page = Image.new("RGBA", (width, height), (0, 0, 0, 255 if opaque else 0))
-            text += ([""] if i else []) + [page_name, f"size: {width},{height}", "format: RGBA8888",
+            # A page without transparency is stored without an alpha channel.
+            mode = "RGB" if opaque else "RGBA"
+            page = Image.new(mode, (width, height), (0, 0, 0) if opaque else (0, 0, 0, 0))
+            text += ([""] if i else []) + [page_name, f"size: {width},{height}", f"format: {'RGB888' if opaque else 'RGBA8888'}",
                                            "filter: Linear,Linear", "repeat: none"]
             for name, x, y, w, h in sorted(regions, key=lambda r: r[0]):
-                page.paste(group[name].convert("RGBA"), (x, y))
+                page.paste(group[name].convert(mode), (x, y))
                 text += [name, "  rotate: false", f"  xy: {x}, {y}", f"  size: {w}, {h}", f"  orig: {w}, {h}",
                          "  offset: 0, 0", "  index: -1"]
             out.append((page_name, page))
