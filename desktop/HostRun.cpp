@@ -46,6 +46,7 @@ constexpr int kBackKey = 6;
 constexpr int kEffectChannels = 32;
 // A stalled window (dragged, debugger) must not make the game jump ahead.
 constexpr double kLongestFrame = 0.1;
+constexpr uint64_t kHeadlessCopyFrames = 60;
 const char* const kWindowTitle = "Toy phone";
 
 // As a phone ends the app's process: a relaunch reads the store and builds every service anew.
@@ -129,6 +130,9 @@ bool HostRun::setUpView(std::string& why) {
             why = "cannot create the drawing surface";
             return false;
         }
+        // Headless frames are drawn for a screenshot or a screen's first frame only: a copy kept
+        // for the next such draw would mostly wait for nothing, so copies go after a second.
+        software_->setTextureIdleFrames(kHeadlessCopyFrames);
         renderer_ = software_.get();
         view_ = engine::HeadlessGLView::create(points, kWindowTitle);
         // Nobody sees a headless frame that is not saved: frames are walked, and drawn only when saved.
