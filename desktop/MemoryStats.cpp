@@ -6,6 +6,11 @@
 #include <cstdio>
 #include <cstring>
 
+#if defined(__SANITIZE_ADDRESS__)
+// From the sanitizer runtime (its header is not shipped with every compiler).
+extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
+#endif
+
 namespace host {
 namespace {
 
@@ -21,8 +26,13 @@ std::size_t statusField(const char* text, const char* name) {
 }  // namespace
 
 std::size_t heapInUseKb() {
+#if defined(__SANITIZE_ADDRESS__)
+    // The sanitizer's allocator stands in for malloc's, which then has nothing to tell.
+    return __sanitizer_get_current_allocated_bytes() / 1024;
+#else
     const struct mallinfo2 info = mallinfo2();
     return (info.uordblks + info.hblkhd) / 1024;
+#endif
 }
 
 MemoryFigures currentMemory() {
