@@ -308,9 +308,10 @@ int HostRun::loop() {
         if (options_.seconds >= 0.0 && gameTime_ + 1e-9 >= options_.seconds) break;
         // A headless script run ends with its script; a window stays open to be looked at.
         if (script_ && script_->finished() && options_.headless && options_.seconds < 0.0) break;
-        if (!options_.headless) {
+        if (!options_.headless || (script_ && script_->waitsInRealTime())) {
             const double spent = double(SDL_GetPerformanceCounter() - last) / ticks;
             if (spent < interval) SDL_Delay(Uint32((interval - spent) * 1000.0));
+            if (options_.headless) last = SDL_GetPerformanceCounter();
         }
     }
     return 0;

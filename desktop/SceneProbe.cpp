@@ -8,6 +8,7 @@
 #include "engine/Scene.h"
 #include "engine/Transition.h"
 #include "engine/TypeName.h"
+#include "shell/ScreenFlow.h"
 #include "skeleton/SkeletonNode.h"
 #include "ui/SkeletonRects.h"
 
@@ -43,10 +44,7 @@ engine::Scene* shownScene() {
 }
 
 engine::Node* shownScreen() {
-    engine::Scene* scene = shownScene();
-    if (!scene) return nullptr;
-    const auto& kids = scene->getChildren();
-    return kids.size() > 1 ? kids[1] : nullptr;
+    return Game::screenOf(shownScene());
 }
 
 std::string runningScreenClass() {

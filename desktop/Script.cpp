@@ -24,6 +24,7 @@ struct Grammar {
 const std::map<std::string, Grammar>& grammar() {
     static const std::map<std::string, Grammar> table = {
         {"wait", {Kind::Wait, "s", "wait SECONDS"}},
+        {"wait-log", {Kind::WaitLog, "r", "wait-log TEXT"}},
         {"tap", {Kind::Tap, "nn", "tap X Y"}},
         {"down", {Kind::Down, "nn", "down X Y"}},
         {"move", {Kind::Move, "nn", "move X Y"}},

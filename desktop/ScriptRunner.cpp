@@ -1,12 +1,31 @@
 #include "ScriptRunner.h"
 
+#include <cstdio>
+
+#include "engine/Log.h"
+
 namespace host {
 namespace {
 // Frame times add up with rounding errors: a wait of 1 s at 1/60 s a frame ends after 60 frames.
 constexpr double kTimeSlack = 1e-6;
 }  // namespace
 
-ScriptRunner::ScriptRunner(Script script, ScriptTarget& target) : script_(std::move(script)), target_(target) {}
+ScriptRunner::ScriptRunner(Script script, ScriptTarget& target) : script_(std::move(script)), target_(target) {
+    logSink_ = engine::Log::addSink([this](const std::string& line) {
+        std::lock_guard<std::mutex> lock(logMutex_);
+        if (!awaitedText_.empty() && line.find(awaitedText_) != std::string::npos) logSeen_ = true;
+    });
+}
+
+ScriptRunner::~ScriptRunner() {
+    engine::Log::removeSink(logSink_);
+}
+
+void ScriptRunner::awaitLogLine(const std::string& text) {
+    std::lock_guard<std::mutex> lock(logMutex_);
+    awaitedText_ = text;
+    logSeen_ = false;
+}
 
 bool ScriptRunner::screenMatches(const std::string& running, const std::string& expected) {
     if (running == expected) return true;
@@ -31,6 +50,18 @@ void ScriptRunner::beforeFrame(double now) {
         if (now + kTimeSlack < waitUntil_) return;
         waiting_ = false;
     }
+    if (waitingForLog_) {
+        if (!logSeen_) {
+            if (std::chrono::steady_clock::now() >= logDeadline_) {
+                char limit[32];
+                std::snprintf(limit, sizeof limit, "%g", double(logWaitLimit_.count()) / 1000.0);
+                fail(*logCommand_, std::string("no log line held it within ") + limit + " s");
+            }
+            return;
+        }
+        waitingForLog_ = false;
+        awaitLogLine("");
+    }
     while (!failed_ && next_ < script_.commands.size()) {
         const ScriptCommand& c = script_.commands[next_++];
         target_.commandStarted(c);
@@ -45,6 +76,13 @@ bool ScriptRunner::run(const ScriptCommand& c, double now) {
         case Kind::Wait:
             waiting_ = true;
             waitUntil_ = now + c.seconds;
+            return false;
+        case Kind::WaitLog:
+            // Only lines logged from now on count: the run's earlier lines are not kept.
+            awaitLogLine(c.name);
+            waitingForLog_ = true;
+            logCommand_ = &c;
+            logDeadline_ = std::chrono::steady_clock::now() + logWaitLimit_;
             return false;
         case Kind::Down:
             target_.touchBegan(at);

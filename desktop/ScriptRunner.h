@@ -1,6 +1,9 @@
 #pragma once
 // Plays a parsed script against the running game, a few commands per frame:
 // `tap` presses for one frame, `hold` and `wait` let game time pass.
+#include <atomic>
+#include <chrono>
+#include <mutex>
 #include <string>
 
 #include "Script.h"
@@ -32,10 +35,20 @@ public:
 class ScriptRunner {
 public:
     ScriptRunner(Script script, ScriptTarget& target);
+    ~ScriptRunner();
+    ScriptRunner(const ScriptRunner&) = delete;
+    ScriptRunner& operator=(const ScriptRunner&) = delete;
 
     // Runs what is due before the frame that starts at game time `now`.
     void beforeFrame(double now);
-    bool finished() const { return failed_ || (next_ >= script_.commands.size() && !pendingUp_ && !waiting_); }
+    bool finished() const {
+        return failed_ || (next_ >= script_.commands.size() && !pendingUp_ && !waiting_ && !waitingForLog_);
+    }
+    // True while a wait-log waits on something outside the game (a download): the host then paces
+    // its frames to real time, so game time does not race ahead of it.
+    bool waitsInRealTime() const { return waitingForLog_; }
+    // How long a wait-log waits, in real time, before it fails (60 s unless set).
+    void setLogWaitLimit(std::chrono::milliseconds limit) { logWaitLimit_ = limit; }
     bool failed() const { return failed_; }
     // "FILE:LINE: command: what went wrong".
     const std::string& error() const { return error_; }
@@ -47,6 +60,7 @@ private:
     // False when the runner must wait for later frames.
     bool run(const ScriptCommand& c, double now);
     void fail(const ScriptCommand& c, const std::string& what);
+    void awaitLogLine(const std::string& text);
 
     Script script_;
     ScriptTarget& target_;
@@ -60,6 +74,16 @@ private:
     double upAt_ = 0.0;           // hold: when to lift; tap: lifted at the next frame
     bool upNextFrame_ = false;
     engine::Vec2 upAtPoint_;
+
+    // wait-log: the log sink runs on any thread, so the text and the sighting sit under a lock.
+    int logSink_ = 0;
+    std::mutex logMutex_;
+    std::string awaitedText_;
+    std::atomic<bool> logSeen_{false};
+    bool waitingForLog_ = false;
+    const ScriptCommand* logCommand_ = nullptr;
+    std::chrono::steady_clock::time_point logDeadline_;
+    std::chrono::milliseconds logWaitLimit_{60000};
 };
 
 }  // namespace host

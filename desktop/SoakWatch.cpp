@@ -13,13 +13,9 @@
 #include "engine/Scene.h"
 #include "engine/TextureCache.h"
 #include "engine/TypeName.h"
-#include "phone/ContactsListScene.h"
-#include "phone/DialerScene.h"
-#include "phone/HomeScene.h"
-#include "phone/MessageScene.h"
-#include "phone/RingerScene.h"
 #include "play/AnimalFunScene.h"
-#include "play/GameSelectionScene.h"
+#include "shell/BaseLayer.h"
+#include "shell/ScreenFlow.h"
 #include "shell/SkeletonLoading.h"
 
 namespace host {
@@ -28,19 +24,15 @@ namespace {
 
 constexpr unsigned kMusicId = 0;  // effect ids start at 1
 
-// Screens that keep a busy flag: set when they start leaving, it blocks taps and timers.
+// Every screen is busy from the start of its leave until it enters again; an animal also while it
+// reacts.
 template <class T, bool (T::*busy)() const>
 bool busyAs(engine::Node* screen) {
     const T* s = dynamic_cast<const T*>(screen);
     return s && (s->*busy)();
 }
 const std::function<bool(engine::Node*)> kBusyFlags[] = {
-    busyAs<Game::HomeScene, &Game::HomeScene::isOpening>,
-    busyAs<Game::DialerScene, &Game::DialerScene::isBusy>,
-    busyAs<Game::ContactsListScene, &Game::ContactsListScene::isBusy>,
-    busyAs<Game::MessageScene, &Game::MessageScene::isBusy>,
-    busyAs<Game::RingerScene, &Game::RingerScene::isBusy>,
-    busyAs<Game::GameSelectionScene, &Game::GameSelectionScene::isBusy>,
+    busyAs<Game::BaseLayer, &Game::BaseLayer::isBusy>,
     busyAs<Game::AnimalFunScene, &Game::AnimalFunScene::isBusy>,
 };
 
@@ -215,8 +207,8 @@ void SoakWatch::afterFrame(double now) {
     if (depth > kMaxDepth) {
         std::string stack;
         for (const engine::Scene* scene : director->getSceneStack()) {
-            const auto& kids = scene->getChildren();
-            stack += (stack.empty() ? "" : " > ") + (kids.size() > 1 ? engine::typeNameOf(*kids[1]) : std::string("?"));
+            const engine::Node* screen = Game::screenOf(scene);
+            stack += (stack.empty() ? "" : " > ") + (screen ? engine::typeNameOf(*screen) : std::string("?"));
         }
         fail(now, "the scene stack is " + std::to_string(depth) + " deep: " + stack);
     }

@@ -1,6 +1,8 @@
 #pragma once
-// One language of the language window: a strip with a round check mark and
-// the language's name, checked or not, with a touch area over all of it.
+// One language of the language window: a strip with a round check mark, the
+// language's own name (in its own script, so anyone finds their language) and
+// under it the current language's word for it, checked or not, with a touch
+// area over all of it.
 #include <functional>
 
 #include "engine/Widget.h"
@@ -8,6 +10,7 @@
 #include "services/Language.h"
 
 namespace engine {
+class Label;
 class Sprite;
 }
 
@@ -26,8 +29,9 @@ public:
     void setChecked();
     void setUnchecked();
     bool isChecked() const;
-    // Shrinks the name when its text would run over the check mark or off the strip; the
-    // language window calls it again after a change of language.
+    // Lays out the two names (one alone when they read the same) and shrinks either when its text
+    // would run over the check mark or off the strip; the language window calls it again after a
+    // change of language.
     void fitName();
     // Hooks for a voice pack's installed mark and download button; nothing is shown yet.
     void addInstalledLabel() {}
@@ -36,6 +40,7 @@ public:
 
     Language getLanguage() const { return language; }
     LocLabel* getNameLabel() const { return nameLabel; }
+    engine::Label* getOwnNameLabel() const { return ownNameLabel; }
     engine::Sprite* getRadioMark() const { return radioMark; }
 
 private:
@@ -44,6 +49,7 @@ private:
     Language language = English;
     TapCallback tapCallback;
     LocLabel* nameLabel = nullptr;
+    engine::Label* ownNameLabel = nullptr;
     engine::Sprite* radioMark = nullptr;
     engine::Sprite* stripPressed = nullptr;
     engine::Sprite* stripNormal = nullptr;

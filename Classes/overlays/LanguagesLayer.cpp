@@ -1,5 +1,7 @@
 #include "overlays/LanguagesLayer.h"
 
+#include <algorithm>
+
 #include "engine/Actions.h"
 #include "engine/Director.h"
 #include "engine/LayoutParameter.h"
@@ -49,6 +51,9 @@ const SocialButtonType kSocialRow[] = {SocialButtonType::Rate,       SocialButto
                                        SocialButtonType::Share,      SocialButtonType::Website};
 constexpr float kSocialRowLeft = -284.f;
 constexpr float kSocialRowStep = 115.f;
+// The question's box: between the second divider and the window's foot, whatever the language.
+constexpr float kQuestionWidth = 380.f;
+constexpr float kQuestionHeight = 130.f;
 
 const engine::Color4B kWhite(255, 255, 255, 255);
 const engine::Color3B kSuggestBlue(0, 96, 191);
@@ -115,6 +120,7 @@ bool LanguagesLayer::build() {
         height += entry->getContentSize().height + 2.f * kEntryMargin;
     }
     scrollView->setInnerContainerSize(engine::Size(entryWidth, height - kEntryMargin));
+    showCheckedEntry();
 
     const engine::Rect list = scrollView->getBoundingBox();
     VerticalScrollBar* bar = VerticalScrollBar::create(scrollView, engine::Size(kScrollBarWidth, list.size.height),
@@ -146,7 +152,8 @@ bool LanguagesLayer::build() {
     LocLabel* question = LocLabel::createWithSystemFont("What else we can do to improve?", font, 45.f);
     question->setAnchorPoint(engine::Vec2(0.f, 0.5f));
     question->setTextColor(kWhite);
-    question->setDimensions(380.f, question->getDimensions().height);
+    question->setDimensions(kQuestionWidth, kQuestionHeight);
+    question->setShrinkToFit(true);
     question->setAlignment(engine::TextHAlignment::CENTER, engine::TextVAlignment::CENTER);
     question->setPosition(middle - 340.f, b - 240.f);
     window->addChild(question);
@@ -161,6 +168,19 @@ bool LanguagesLayer::build() {
     suggestText->setColor(kSuggestBlue);
     suggest->addChild(suggestText);
     return true;
+}
+
+void LanguagesLayer::showCheckedEntry() {
+    // The list opens on the ticked language, in its middle as far as the list's ends allow.
+    scrollView->forceDoLayout();
+    for (FlagRadioBtn* entry : flagButtons) {
+        if (!entry->isChecked()) continue;
+        const float view = scrollView->getContentSize().height;
+        const float inner = scrollView->getInnerContainerSize().height;
+        const float middle = entry->getBoundingBox().getMidY();
+        const float y = std::clamp(view * 0.5f - middle, std::min(0.f, view - inner), 0.f);
+        scrollView->setInnerContainerPosition(engine::Vec2(0.f, y));
+    }
 }
 
 void LanguagesLayer::onEntryTapped(FlagRadioBtn* entry) {

@@ -30,6 +30,7 @@ public:
 private:
     bool build();
     void onEntryTapped(FlagRadioBtn* entry);
+    void showCheckedEntry();
 
     std::vector<FlagRadioBtn*> flagButtons;
     engine::Node* window = nullptr;

@@ -15,14 +15,15 @@ namespace {
 struct AppEntry {
     TextureNames picture;
     TextureNames behind;
+    const char* pictureName;  // says what the picture shows, for builds whose settings name no apps
 };
 
 // Indexed by MoreAppsButtonType; names and links are build settings at the same index.
 const AppEntry kApps[] = {
-    {MoreAppsIcon1, MoreAppsBackground1},
-    {MoreAppsIcon2, MoreAppsBackground2},
-    {MoreAppsIcon3, MoreAppsBackground3},
-    {MoreAppsIcon4, MoreAppsBackground4},
+    {MoreAppsIcon1, MoreAppsBackground1, "Little Train"},
+    {MoreAppsIcon2, MoreAppsBackground2, "Puzzle Box"},
+    {MoreAppsIcon3, MoreAppsBackground3, "Paint & Play"},
+    {MoreAppsIcon4, MoreAppsBackground4, "Fish Pond"},
 };
 constexpr int kAppCount = int(sizeof(kApps) / sizeof(kApps[0]));
 
@@ -47,6 +48,7 @@ MoreAppsButton* MoreAppsButton::create(MoreAppsButtonType type) {
     if (known) {
         button->link = gamemetadata::moreAppsLinks()[std::size_t(index)];
         name = gamemetadata::moreAppsNames()[std::size_t(index)];
+        if (name.empty()) name = kApps[index].pictureName;
         engine::Sprite* behind = textures->createSprite(kApps[index].behind);
         behind->setPosition(size.width * 0.5f, size.height * 0.5f);
         button->addChild(behind, -1);

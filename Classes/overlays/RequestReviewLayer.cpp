@@ -4,6 +4,7 @@
 #include "engine/EventDispatcher.h"
 #include "engine/EventListener.h"
 #include "engine/Label.h"
+#include "engine/Scale9Sprite.h"
 #include "engine/Sprite.h"
 #include "overlays/ShareTexts.h"
 #include "overlays/SocialButton.h"
@@ -27,6 +28,10 @@ const char* const kSuggestPressed = "textures/request_review/suggest_pressed.png
 constexpr float kTextSize = 45.f;
 constexpr float kSuggestTextSize = 38.f;
 constexpr float kRowGap = 20.f;
+// The panel behind the words and buttons, from above the rate button to under the suggestion button.
+const engine::Size kPanelSize(740.f, 880.f);
+const engine::Rect kPanelInsets(60.f, 60.f, 80.f, 80.f);
+const engine::Size kTextBox(680.f, 100.f);
 
 struct TextLine {
     const char* key;
@@ -78,6 +83,11 @@ bool RequestReviewLayer::init(bool exitModeOn) {
     container->setScale(g);
     container->setPosition(window.width * 0.5f, window.height * 0.5f);
     addChild(container);
+    const TextureInfo panelTexture = TextureManager::shared()->getTextureInfo(ReviewPanel);
+    panel = engine::Scale9Sprite::create(panelTexture.fileName, panelTexture.rect, kPanelInsets);
+    panel->setContentSize(kPanelSize);
+    panel->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
+    container->addChild(panel, -1);
 
     IconButton* closeButton = IconButton::create(IconButtonType::Close, [this](IconButton*, bool) {
         if (exitMode) {
@@ -98,6 +108,10 @@ bool RequestReviewLayer::init(bool exitModeOn) {
 
     for (const TextLine& text : kTexts) {
         engine::Label* label = whiteLabel(text.key, kTextSize);
+        // Long translations wrap, then shrink, inside the panel and between their neighbours.
+        label->setDimensions(kTextBox.width, kTextBox.height);
+        label->setAlignment(engine::TextHAlignment::CENTER, engine::TextVAlignment::CENTER);
+        label->setShrinkToFit(true);
         label->setPosition(0.f, text.y);
         container->addChild(label);
     }

@@ -5,6 +5,7 @@
 
 namespace engine {
 class EventKeyboard;
+class Scale9Sprite;
 }
 
 namespace Game {
@@ -17,12 +18,15 @@ public:
     void close();
 
     bool isExitMode() const { return exitMode; }
+    // The panel behind the words and buttons.
+    engine::Scale9Sprite* getPanel() const { return panel; }
     void onExit() override;
 
 private:
     void onBackReleased();
 
     bool exitMode = false;
+    engine::Scale9Sprite* panel = nullptr;
 };
 
 }  // namespace Game

@@ -22,7 +22,6 @@ const char* const kEnterAnimation = "enter";
 const char* const kTalkAnimation = "default";
 const char* const kEntrySound = "calling/character_entry_";
 const char* const kTalkSound = "calling/character_sound_";
-constexpr unsigned kNoTalk = 0xFFFFFF;
 constexpr int kCharacterZ = 0;
 constexpr int kFrameZ = 1;
 
@@ -35,6 +34,8 @@ std::string numbered(const char* prefix, int characterIndex) {
 engine::Scene* CallerScene::createScene(int character) {
     return createScreenScene<CallerScene>(character);
 }
+
+CallerScene::CallerScene() : BaseLayer(SlideFrom::Left, CloseSounds::AllEffects) {}
 
 CallerScene* CallerScene::create(int character) {
     return createScreen<CallerScene>(character);
@@ -85,11 +86,8 @@ void CallerScene::createCharacter(int character) {
     characterSkeleton = createNamedSkeleton(name, ViewSettings::getGuiScale());
     skeleton::TrackEntry* entry = characterSkeleton->setAnimation(0, kEnterAnimation, false);
     if (entry) {
-        // The skeleton still animates while the screen slides away: a greeting that ends after the
-        // hang-up must not start a loop that nobody would stop.
-        characterSkeleton->setTrackCompleteListener(entry, [this, character](int, int) {
-            if (!closing) talkSound = SoundManager::shared()->playEffectByName(numbered(kTalkSound, character), true);
-        });
+        characterSkeleton->setTrackCompleteListener(
+            entry, [this, character](int, int) { talk.play(numbered(kTalkSound, character)); });
     }
     characterSkeleton->addAnimation(0, kTalkAnimation, true, 0.f);
     addChild(characterSkeleton, kCharacterZ);
@@ -105,29 +103,6 @@ void CallerScene::onButtonTap(CallerTouchType area) {
     close();
     const engine::Rect rect = getSlotBoundingBox(frameSkeleton, kHangUpSlot);
     playPressEffect(this, engine::Point(rect.getMidX(), rect.getMidY()), 1.f);
-}
-
-void CallerScene::close() {
-    if (closing) return;
-    closing = true;
-    SoundManager::shared()->stopAllEffects();
-    popScreen(SlideFrom::Left);
-}
-
-void CallerScene::backAction() { close(); }
-
-void CallerScene::onEnter() {
-    BaseLayer::onEnter();
-    if (!covered) return;
-    covered = false;
-    if (talkSound != kNoTalk) talkSound = SoundManager::shared()->playEffectByName(numbered(kTalkSound, characterIndex), true);
-}
-
-void CallerScene::onExitTransitionDidStart() {
-    BaseLayer::onExitTransitionDidStart();
-    if (closing) return;
-    covered = true;
-    if (talkSound != kNoTalk) SoundManager::shared()->stopEffect(talkSound);
 }
 
 }  // namespace Game

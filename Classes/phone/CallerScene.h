@@ -2,6 +2,7 @@
 // A call in progress: the character greets the child, then keeps talking
 // until the child hangs up, goes back, or 30 seconds have passed.
 #include "shell/BaseLayer.h"
+#include "shell/LoopingSound.h"
 #include "ui/HeldTouch.h"
 
 namespace engine {
@@ -31,10 +32,8 @@ public:
     void createCharacter(int characterIndex);
     CallerTouchType getTouchResult(engine::Touch* touch) const;
     void onButtonTap(CallerTouchType area);
-    void close();
-    void backAction() override;
-    void onEnter() override;
-    void onExitTransitionDidStart() override;
+    CallerScene();
+    void backAction() override { close(); }
 
     int getCharacterIndex() const { return characterIndex; }
     skeleton::SkeletonNode* getFrameSkeleton() const { return frameSkeleton; }
@@ -49,13 +48,8 @@ private:
     HeldTouch heldTouch;
 
     IconButton* backButton = nullptr;
-    // Set by the first close(): the timer, the hang-up area and the back key may all end the call
-    // in one frame, and each further pop would take a screen below with it.
-    bool closing = false;
-    // The talking loop, once it has started; covered by another screen (the charger) it stops,
-    // and it starts again when the call comes back.
-    unsigned talkSound = 0xFFFFFF;
-    bool covered = false;
+    // Once the greeting has ended.
+    LoopingSound talk{this};
 };
 
 }  // namespace Game

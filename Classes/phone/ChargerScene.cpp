@@ -28,6 +28,8 @@ const char* const kChargedSound = "low_battery/battery_charged";
 
 }  // namespace
 
+ChargerScene::ChargerScene() : BaseLayer(SlideFrom::Bottom, CloseSounds::Loops) {}
+
 ChargerScene* ChargerScene::create() { return createScreen<ChargerScene>(); }
 
 engine::Scene* ChargerScene::createScene() { return createScreenScene<ChargerScene>(); }
@@ -57,7 +59,7 @@ bool ChargerScene::init() {
 
     std::shared_ptr<SoundManager> sound = SoundManager::shared();
     sound->playEffectByName(kAlertSound, false);
-    screenSound = sound->playEffectByName(kLowLoop, true);
+    screenSound.play(kLowLoop);
 
     scheduleUpdate();
     return true;
@@ -114,10 +116,7 @@ void ChargerScene::updateState() {
     if (active && !charging) {
         chargeProgress = 0.f;
         battery->setAnimation(0, kChargingAnimation, false);
-        stopSound();
-        if (!closing) {
-            chargingSound = SoundManager::shared()->playEffectByName(kChargingLoop, true);
-        }
+        chargingSound.play(kChargingLoop);
         charging = true;
     } else if (!active && charging) {
         battery->setAnimation(0, kLowAnimation, true);
@@ -127,13 +126,10 @@ void ChargerScene::updateState() {
     }
 }
 
-void ChargerScene::stopSound() {
-    SoundManager::shared()->stopEffect(chargingSound);
-    chargingSound = kNoSound;
-}
+void ChargerScene::stopSound() { chargingSound.stop(); }
 
 void ChargerScene::update(float dt) {
-    if (closing || !(pressing || chargeCredit > 0.f)) {
+    if (!isActive() || !(pressing || chargeCredit > 0.f)) {
         return;
     }
     chargeProgress += dt;
@@ -149,41 +145,12 @@ void ChargerScene::update(float dt) {
     }
 }
 
-void ChargerScene::onEnter() {
-    BaseLayer::onEnter();
-    if (covered) {
-        covered = false;
-        screenSound = SoundManager::shared()->playEffectByName(kLowLoop, true);
-    }
-}
-
-// Covered by another screen (an incoming call), the charger goes back to the low state and its
-// loops stop; the low-battery loop comes back with the screen.
-void ChargerScene::onExitTransitionDidStart() {
-    BaseLayer::onExitTransitionDidStart();
-    if (closing) {
-        return;
-    }
-    covered = true;
+// Covered by another screen (an incoming call), the charger goes back to the low state; the
+// low-battery loop comes back with the screen.
+void ChargerScene::onCovered() {
     pressing = false;
     chargeCredit = 0.f;
     updateState();
-    SoundManager::shared()->stopEffect(screenSound);
-    screenSound = kNoSound;
 }
-
-void ChargerScene::close() {
-    // Charged and backed out in one frame: only the first close may pop.
-    if (closing) {
-        return;
-    }
-    closing = true;
-    stopSound();
-    SoundManager::shared()->stopEffect(screenSound);
-    screenSound = kNoSound;
-    popScreen(SlideFrom::Bottom);
-}
-
-void ChargerScene::backAction() { close(); }
 
 }  // namespace Game

@@ -3,6 +3,7 @@
 // plug. One second of charging fills the battery and closes the screen; every
 // press also leaves a little charging credit, so quick taps charge it too.
 #include "shell/BaseLayer.h"
+#include "shell/LoopingSound.h"
 #include "ui/HeldTouch.h"
 
 namespace engine {
@@ -18,7 +19,6 @@ namespace Game {
 
 class ChargerScene : public BaseLayer {
 public:
-    static constexpr unsigned kNoSound = 0xFFFFFF;
     static constexpr float kCreditPerPress = 0.467f;
     static constexpr float kChargeNeeded = 1.0f;
     static constexpr float kIndicatorDelay = 0.5f;
@@ -26,17 +26,15 @@ public:
     static ChargerScene* create();
     static engine::Scene* createScene();
 
+    ChargerScene();
+    void backAction() override { close(); }
     bool init() override;
 
     // Enters or leaves the charging state after pressing or the credit changed.
     void updateState();
     void stopSound();
-    void close();
-    void backAction() override;
 
     void update(float dt) override;
-    void onEnter() override;
-    void onExitTransitionDidStart() override;
 
     // What the tests look at.
     skeleton::SkeletonNode* getBatterySkeleton() const { return battery; }
@@ -53,6 +51,7 @@ private:
     void onTouchCancelled(engine::Touch* touch, engine::Event* event) override;
     bool onButton(engine::Touch* touch) const;
     void showIndicator();
+    void onCovered() override;
 
     skeleton::SkeletonNode* battery = nullptr;
     skeleton::SkeletonNode* indicator = nullptr;
@@ -60,13 +59,9 @@ private:
     HeldTouch heldTouch;
     float chargeProgress = 0.f;
     float chargeCredit = 0.f;
-    unsigned chargingSound = kNoSound;
-    unsigned screenSound = kNoSound;
+    LoopingSound chargingSound{this};
+    LoopingSound screenSound{this};
     bool charging = false;
-    // Set by close(): nothing after it may close again or start a sound.
-    bool closing = false;
-    // Set when another screen covered this one and took its loop away.
-    bool covered = false;
 };
 
 }  // namespace Game

@@ -28,7 +28,6 @@ const char* const kTrackImage = "textures/contact_list/scroll_bar.png";
 const char* const kOpenSound = "contact/contact_list_open";
 const char* const kListLoopSound = "contact/contact_list_default";
 constexpr float kLoopDelay = 0.1f;
-constexpr int kLoopActionTag = 1;
 constexpr float kListY = 883.f;
 constexpr float kBottomGap = 10.f;
 constexpr float kBarWidth = 19.f;
@@ -48,6 +47,8 @@ constexpr int kContacts = int(sizeof(kContactBones) / sizeof(kContactBones[0]));
 const char* ContactsListScene::contactBone(int index) {
     return index >= 0 && index < kContacts ? kContactBones[index] : nullptr;
 }
+
+ContactsListScene::ContactsListScene() : BaseLayer(SlideFrom::Right) {}
 
 ContactsListScene* ContactsListScene::create() {
     ContactsListScene* screen = new (std::nothrow) ContactsListScene();
@@ -98,7 +99,7 @@ bool ContactsListScene::init() {
         scrollBar->setPosition(window.width - g * kBarRight, g * kBarBottom + originY);
     }
 
-    backButton = addHomeButton(this, [this] { leave(); });
+    backButton = addHomeButton(this, [this] { close(); });
 
     auto* listener = engine::EventListenerTouchOneByOne::create();
     listener->onTouchBegan = [this](engine::Touch* touch, engine::Event*) {
@@ -123,15 +124,7 @@ bool ContactsListScene::init() {
     return true;
 }
 
-void ContactsListScene::playOpeningSounds() {
-    listSound = SoundManager::shared()->playEffectByName(kOpenSound, false);
-    engine::Action* startLoop =
-        engine::Sequence::create(engine::DelayTime::create(kLoopDelay), engine::CallFunc::create([this] {
-                                     listSound = SoundManager::shared()->playEffectByName(kListLoopSound, true);
-                                 }));
-    startLoop->setTag(kLoopActionTag);
-    runAction(startLoop);
-}
+void ContactsListScene::onShown() { listSound.playAfter(kLoopDelay, kListLoopSound, kOpenSound); }
 
 int ContactsListScene::getTouchedPersIndex(engine::Touch* touch) const {
     engine::Point location = touch->getLocation();
@@ -143,50 +136,7 @@ int ContactsListScene::getTouchedPersIndex(engine::Touch* touch) const {
 }
 
 void ContactsListScene::selectCharacter(int index) {
-    if (busy) return;
-    busy = true;
-    pushScreen(RingerScene::createScene(CallingContact, index, ""), SlideFrom::Right);
-}
-
-void ContactsListScene::leave() {
-    // A call already on its way in this frame keeps its screen.
-    if (busy) return;
-    busy = true;
-    popScreen(SlideFrom::Right);
-}
-
-void ContactsListScene::backAction() { leave(); }
-
-void ContactsListScene::onEnter() {
-    BaseLayer::onEnter();
-    busy = false;
-    if (firstEntry) {
-        // Started here rather than when built: a list that is built and never shown (the home
-        // screen makes one ahead) stays silent, and no waiting action keeps it alive.
-        firstEntry = false;
-        playOpeningSounds();
-        return;
-    }
-    listSound = SoundManager::shared()->playEffectByName(kListLoopSound, true);
-}
-
-void ContactsListScene::onExitTransitionDidStart() {
-    BaseLayer::onExitTransitionDidStart();
-    busy = true;
-    // Stopped as the slide starts, not when it ends: half a second of the list's loop would
-    // otherwise run under the ring of the call or the home screen's own loop.
-    stopListSound();
-}
-
-void ContactsListScene::onExit() {
-    BaseLayer::onExit();
-    stopListSound();
-}
-
-void ContactsListScene::stopListSound() {
-    // A loop still waiting to start would play on behind the next screen.
-    stopActionByTag(kLoopActionTag);
-    SoundManager::shared()->stopEffect(listSound);
+    openScreen([index] { return RingerScene::createScene(CallingContact, index, ""); }, SlideFrom::Right);
 }
 
 }  // namespace Game

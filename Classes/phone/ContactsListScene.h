@@ -2,6 +2,7 @@
 // The address book: the ten characters on a tall skeleton inside a vertical
 // scroll view; tapping one (without scrolling) calls it.
 #include "shell/BaseLayer.h"
+#include "shell/LoopingSound.h"
 #include "ui/HeldTouch.h"
 
 namespace engine {
@@ -19,23 +20,19 @@ class VerticalScrollBar;
 
 class ContactsListScene : public BaseLayer {
 public:
-    static constexpr unsigned kNoSound = 0xFFFFFF;
     // A tap that moved the list this far, or the finger this far, was a scroll.
     static constexpr float kMaxScroll = 40.f;
     static constexpr float kMaxFingerTravel = 30.f;
 
     // Null when the initialisation fails.
     static ContactsListScene* create();
+    ContactsListScene();
+    void backAction() override { close(); }
     bool init() override;
 
     // The contact under the touch, or -1.
     int getTouchedPersIndex(engine::Touch* touch) const;
     void selectCharacter(int index);
-    void backAction() override;
-
-    void onEnter() override;
-    void onExitTransitionDidStart() override;
-    void onExit() override;
 
     // The contact skeleton's bone of each character, in roster order.
     static const char* contactBone(int index);
@@ -44,22 +41,19 @@ public:
     engine::ScrollView* getScrollView() const { return scrollView; }
     VerticalScrollBar* getScrollBar() const { return scrollBar; }
     IconButton* getBackButton() const { return backButton; }
-    unsigned getListSound() const { return listSound; }
-    bool isBusy() const { return busy; }
+    unsigned getListSound() const { return listSound.id(); }
 
 private:
-    void leave();
-    void playOpeningSounds();
-    void stopListSound();
+    // Started on entering rather than when built: a list that is built and never shown (the home
+    // screen makes one ahead) stays silent.
+    void onShown() override;
 
     skeleton::SkeletonNode* contactSkeleton = nullptr;
     engine::ScrollView* scrollView = nullptr;
     float scrollStartY = 0.f;
     int touchedContact = -1;
     HeldTouch heldTouch;
-    bool firstEntry = true;
-    unsigned listSound = kNoSound;
-    bool busy = false;
+    LoopingSound listSound{this};
 
     VerticalScrollBar* scrollBar = nullptr;
     IconButton* backButton = nullptr;

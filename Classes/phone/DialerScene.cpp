@@ -26,7 +26,6 @@ const char* const kTapSoundPrefix = "dialer/number_tapping_";
 const char* const kDeleteSound = "dialer/number_deleting";
 const char* const kDialSound = "dialer/dial_button_tap";
 constexpr float kLoopDelay = 0.3f;
-constexpr int kLoopActionTag = 1;
 constexpr float kNumberFontSize = 90.f;
 constexpr float kNumberY = 1100.f;
 
@@ -82,7 +81,7 @@ DialerScene* DialerScene::create(int theme, const std::string& dialled) {
     return createScreen<DialerScene>(theme, dialled);
 }
 
-DialerScene::DialerScene() = default;
+DialerScene::DialerScene() : BaseLayer(SlideFrom::Right) {}
 DialerScene::~DialerScene() = default;
 
 int DialerScene::styleOf(int theme) {
@@ -121,11 +120,8 @@ bool DialerScene::init(int theme, const std::string& dialled) {
     numberLabel->setHorizontalAlignment(engine::TextHAlignment::CENTER);
     numberLabel->setTextColor(engine::Color4B::WHITE);
 
-    backButton = addHomeButton(this, [this] {
-        if (busy) return;
-        SoundManager::shared()->stopAllEffects();
-        leave();
-    });
+    // The on-screen button silences every effect; the back key leaves the jingles to end.
+    backButton = addHomeButton(this, [this] { close(CloseSounds::AllEffects); });
 
     swipeRecogniser = SwipeRecogniser::create();
 
@@ -171,7 +167,6 @@ DialerTouchType DialerScene::getTouchResult(engine::Touch* touch) const {
 }
 
 void DialerScene::onButtonTap(DialerTouchType type) {
-    if (busy) return;
     const DialerKey* key = keyOf(type);
     if (!key) return;
     std::shared_ptr<SoundManager> sound = SoundManager::shared();
@@ -183,9 +178,8 @@ void DialerScene::onButtonTap(DialerTouchType type) {
             trimAndShowNumber();
             break;
         case DialerTouchCall:
-            if (!number.empty()) {
-                busy = true;
-                pushScreen(RingerScene::createScene(CallingNumber, -1, number), SlideFrom::Right);
+            if (!number.empty() &&
+                openScreen([this] { return RingerScene::createScene(CallingNumber, -1, number); }, SlideFrom::Right)) {
                 sound->playEffectByName(kDialSound, false);
             }
             playPressEffectByBone(this, keypadSkeleton, key->bone, 1.f);
@@ -215,49 +209,18 @@ void DialerScene::playButtonTap() {
 }
 
 void DialerScene::changeTheme(bool previous) {
-    if (busy) return;
-    SoundManager::shared()->stopAllEffects();
     const int next = (themeIndex + (previous ? kThemes - 1 : 1)) % kThemes;
-    busy = true;
-    engine::Director::getInstance()->replaceScene(engine::SlideInTransition::create(
-        kScreenSlideSeconds, DialerScene::createScene(next, ""), previous ? SlideFrom::Right : SlideFrom::Left));
+    replaceScreen(
+        [next] {
+            // The next keypad's jingle plays alone.
+            SoundManager::shared()->stopAllEffects();
+            return DialerScene::createScene(next, "");
+        },
+        previous ? SlideFrom::Right : SlideFrom::Left);
 }
 
-void DialerScene::leave() {
-    busy = true;
-    popScreen(SlideFrom::Right);
-}
-
-void DialerScene::backAction() {
-    // A call or a theme change already under way in this frame keeps its screen.
-    if (busy) return;
-    leave();
-}
-
-void DialerScene::onEnter() {
-    BaseLayer::onEnter();
-    busy = false;
-    std::shared_ptr<SoundManager> sound = SoundManager::shared();
-    if (!firstEntry) {
-        screenSound = sound->playEffectByName(kScreenSound, true);
-        return;
-    }
-    firstEntry = false;
-    screenSound = sound->playEffectByName(kLoadingSoundPrefix + std::to_string(themeIndex + 1), false);
-    engine::Action* startLoop =
-        engine::Sequence::create(engine::DelayTime::create(kLoopDelay), engine::CallFunc::create([this] {
-                                     screenSound = SoundManager::shared()->playEffectByName(kScreenSound, true);
-                                 }));
-    startLoop->setTag(kLoopActionTag);
-    runAction(startLoop);
-}
-
-void DialerScene::onExitTransitionDidStart() {
-    BaseLayer::onExitTransitionDidStart();
-    // A loop still waiting to start would play on behind the next screen, or twice on return.
-    stopActionByTag(kLoopActionTag);
-    SoundManager::shared()->stopEffect(screenSound);
-    busy = true;
+void DialerScene::onShown() {
+    screenSound.playAfter(kLoopDelay, kScreenSound, kLoadingSoundPrefix + std::to_string(themeIndex + 1));
 }
 
 }  // namespace Game

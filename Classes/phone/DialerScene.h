@@ -6,6 +6,7 @@
 
 #include "engine/Ref.h"
 #include "shell/BaseLayer.h"
+#include "shell/LoopingSound.h"
 #include "ui/HeldTouch.h"
 
 namespace engine {
@@ -37,12 +38,12 @@ class DialerScene : public BaseLayer {
 public:
     static constexpr int kThemes = 5;
     static constexpr std::size_t kMaxDigits = 10;
-    static constexpr unsigned kNoSound = 0xFFFFFF;
 
     static engine::Scene* createScene(int themeIndex, const std::string& number);
     static DialerScene* create(int themeIndex, const std::string& number);
 
     DialerScene();
+    void backAction() override { close(); }
     ~DialerScene() override;
 
     using BaseLayer::init;
@@ -52,10 +53,6 @@ public:
     void onButtonTap(DialerTouchType key);
     void changeTheme(bool previous);
     void playButtonTap();
-    void backAction() override;
-
-    void onEnter() override;
-    void onExitTransitionDidStart() override;
 
     // The skin and animation style of a theme index.
     static int styleOf(int themeIndex);
@@ -66,25 +63,22 @@ public:
     skeleton::SkeletonNode* getKeypadSkeleton() const { return keypadSkeleton; }
     skeleton::SkeletonNode* getBackgroundSkeleton() const { return backgroundSkeleton; }
     IconButton* getBackButton() const { return backButton; }
-    unsigned getScreenSound() const { return screenSound; }
-    bool isBusy() const { return busy; }
+    unsigned getScreenSound() const { return screenSound.id(); }
 
 private:
     void trimAndShowNumber();
-    void leave();
+    void onShown() override;
 
     skeleton::SkeletonNode* backgroundSkeleton = nullptr;
     skeleton::SkeletonNode* keypadSkeleton = nullptr;
-    bool busy = false;
     int themeIndex = 0;
     std::string number;
     engine::Label* numberLabel = nullptr;
     engine::RefPtr<SwipeRecogniser> swipeRecogniser;
     DialerTouchType pressedKey = DialerTouchNone;
     HeldTouch heldTouch;
-    bool firstEntry = true;
     bool tapToggle = true;
-    unsigned screenSound = kNoSound;
+    LoopingSound screenSound{this};
 
     IconButton* backButton = nullptr;
 };

@@ -68,6 +68,8 @@ MessageScene* MessageScene::create() { return createScreen<MessageScene>(); }
 
 engine::Scene* MessageScene::createScene() { return createScreenScene<MessageScene>(); }
 
+MessageScene::MessageScene() : BaseLayer(SlideFrom::Bottom, CloseSounds::AllEffects) {}
+
 MessageScene::~MessageScene() = default;
 
 int MessageScene::messagesOnPage(int page) {
@@ -275,16 +277,17 @@ void MessageScene::updateContent() {
 }
 
 void MessageScene::updateAdditionalSound(int page, int index) {
-    std::shared_ptr<SoundManager> sound = SoundManager::shared();
-    sound->stopEffect(messageSound);
-    if (busy || !validMessage(page, index)) {
+    if (!validMessage(page, index)) {
+        messageSound.stop();
         return;
     }
     const MessagePage& entry = kCatalogue[page];
-    messageSound =
-        sound->playEffectByName(entry.soundPrefix + std::to_string(index + entry.firstNumber), entry.soundLoops);
-    loopingPage = entry.soundLoops ? page : -1;
-    loopingIndex = entry.soundLoops ? index : -1;
+    const std::string name = entry.soundPrefix + std::to_string(index + entry.firstNumber);
+    if (entry.soundLoops) {
+        messageSound.play(name);
+    } else {
+        messageSound.playOnce(name);
+    }
 }
 
 bool MessageScene::changeKeypad(bool previous) {
@@ -408,47 +411,12 @@ void MessageScene::update(float) {
     }
 }
 
-void MessageScene::onEnter() {
-    BaseLayer::onEnter();
-    busy = false;
-    std::shared_ptr<SoundManager> sound = SoundManager::shared();
-    sound->playEffectByName(kEntrySound, false);
-    // Entering again after a screen covered this one must not leave a second loop running.
-    sound->stopEffect(screenSound);
-    screenSound = sound->playEffectByName(kScreenSound, true);
-    if (loopingPage != -1 && messageSound == kNoSound) {
-        updateAdditionalSound(loopingPage, loopingIndex);
-    }
+void MessageScene::onShown() {
+    SoundManager::shared()->playEffectByName(kEntrySound, false);
+    screenSound.play(kScreenSound);
 }
 
-// Covered by another screen, the chat's loops stop with it, and a finger held on it is let go: its
-// end goes to the screen on top.
-void MessageScene::onExitTransitionDidStart() {
-    BaseLayer::onExitTransitionDidStart();
-    busy = true;
-    forgetTouch();
-    std::shared_ptr<SoundManager> sound = SoundManager::shared();
-    sound->stopEffect(screenSound);
-    sound->stopEffect(messageSound);
-    screenSound = kNoSound;
-    messageSound = kNoSound;
-}
-
-void MessageScene::close() {
-    // A second close in the same frame would pop the screen below as well.
-    if (busy) {
-        return;
-    }
-    busy = true;
-    std::shared_ptr<SoundManager> sound = SoundManager::shared();
-    sound->stopEffect(screenSound);
-    sound->stopEffect(messageSound);
-    sound->stopAllEffects();
-    screenSound = kNoSound;
-    messageSound = kNoSound;
-    popScreen(SlideFrom::Bottom);
-}
-
-void MessageScene::backAction() { close(); }
+// The loops come back right after the entry sound.
+void MessageScene::onUncovered() { SoundManager::shared()->playEffectByName(kEntrySound, false); }
 
 }  // namespace Game

@@ -6,6 +6,7 @@
 
 #include "engine/Ref.h"
 #include "shell/BaseLayer.h"
+#include "shell/LoopingSound.h"
 
 namespace engine {
 class Action;
@@ -34,7 +35,6 @@ struct MessageTouchResult {
 
 class MessageScene : public BaseLayer {
 public:
-    static constexpr unsigned kNoSound = 0xFFFFFF;
     static constexpr int kPages = 4;
 
     static MessageScene* create();
@@ -53,11 +53,9 @@ public:
     void updateAdditionalSound(int page, int index);
     void updateContent();
     void cleanChatSlots();
-    void close();
-    void backAction() override;
 
-    void onEnter() override;
-    void onExitTransitionDidStart() override;
+    MessageScene();
+    void backAction() override { close(); }
     void update(float dt) override;
 
     // Messages on a page: 8 stickers on pages 0 and 3, 6 text pictures on pages 1 and 2.
@@ -79,7 +77,6 @@ public:
     bool isAwaitingFirstAnswer() const { return awaitingFirstAnswer; }
     bool isUserMessageLifted() const { return userMessageLifted; }
     bool isAvatarInFirstPlace() const { return avatarInFirstPlace; }
-    bool isBusy() const { return busy; }
 
 private:
     bool onTouchBegan(engine::Touch* touch, engine::Event* event) override;
@@ -91,6 +88,8 @@ private:
     void replaceAvatar();
     void restartAutoMessage();
     void forgetTouch();
+    void onShown() override;
+    void onUncovered() override;
 
     skeleton::SkeletonNode* chat = nullptr;
     skeleton::SkeletonNode* keypad = nullptr;
@@ -110,14 +109,10 @@ private:
     // The one touch followed, by id: -1 while none is.
     int trackedTouch = -1;
     MessageTouchResult pressedResult;
-    unsigned screenSound = kNoSound;
-    unsigned messageSound = kNoSound;
-    // The message whose sound loops, if the latest one does: a screen that covered the chat
-    // stopped it, and it plays again when the chat returns.
-    int loopingPage = -1;
-    int loopingIndex = -1;
+    LoopingSound screenSound{this};
+    // The latest message's sound; a looping one comes back with the chat after a cover.
+    LoopingSound messageSound{this};
     engine::RefPtr<engine::Action> pendingAutoMessage;
-    bool busy = false;
 };
 
 }  // namespace Game

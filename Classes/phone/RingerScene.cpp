@@ -81,6 +81,8 @@ engine::Scene* RingerScene::createScene(RingerType type, int characterIndex, con
     return createScreenScene<RingerScene>(type, characterIndex, number);
 }
 
+RingerScene::RingerScene() : BaseLayer(SlideFrom::Left) {}
+
 RingerScene* RingerScene::create(RingerType type, int characterIndex, const std::string& number) {
     return createScreen<RingerScene>(type, characterIndex, number);
 }
@@ -114,20 +116,18 @@ bool RingerScene::init(RingerType ringerType, int character, const std::string& 
     if (type == MissedCall) buildMissedCall();
     if (type == CallingNumber) buildNumber();
     std::shared_ptr<SoundManager> sound = SoundManager::shared();
-    if (look.sound) {
-        const unsigned id = sound->playEffectByName(look.sound, look.loopSound);
-        if (look.loopSound) ringSound = id;
+    if (!look.sound) {
+        ringSound.play(kRingSoundPrefix + std::to_string(lrand48() % kRingSounds + 1));
+    } else if (look.loopSound) {
+        ringSound.play(look.sound);
     } else {
-        const long r = lrand48() % kRingSounds;
-        ringSound = sound->playEffectByName(kRingSoundPrefix + std::to_string(r + 1), true);
+        sound->playEffectByName(look.sound, false);
     }
     if (look.characterSkin) setCharacterSkin();
 
     if (look.connectsByItself) {
         const float delay = float(2 + lrand48() % 2);
-        runAction(engine::Sequence::create(engine::DelayTime::create(delay), engine::CallFunc::create([this] {
-                                               if (!busy) continueCall();
-                                           })));
+        runAction(engine::Sequence::create(engine::DelayTime::create(delay), engine::CallFunc::create([this] { continueCall(); })));
     }
 
     backButton = addHomeButton(this, [this] { close(); });
@@ -165,6 +165,7 @@ void RingerScene::buildMissedCall() {
     missedCallLabel->setTextColor(engine::Color4B::WHITE);
     missedCallLabel->setAlignment(engine::TextHAlignment::CENTER, engine::TextVAlignment::CENTER);
     missedCallLabel->setWidth(float(static_cast<unsigned>(g * kMissedWidth)));
+    missedCallLabel->setShrinkToFit(true);  // a long word is drawn smaller rather than cut
     missedCallLabel->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
     scheduleUpdate();
 }
@@ -192,7 +193,7 @@ RingerTouchType RingerScene::getTouchResult(engine::Touch* touch) const {
 
 void RingerScene::onButtonTap(RingerTouchType button) {
     const char* slot = slotOf(button);
-    if (!slot || leaving) return;
+    if (!slot) return;
     // Either way the screen leaves; the sparkle goes with it.
     if (button == RingerTouchCall) {
         continueCall();
@@ -205,30 +206,7 @@ void RingerScene::onButtonTap(RingerTouchType button) {
 }
 
 void RingerScene::continueCall() {
-    if (leaving) return;
-    leaving = true;
-    engine::Director::getInstance()->replaceScene(engine::SlideInTransition::create(
-        kScreenSlideSeconds, CallerScene::createScene(characterIndex), SlideFrom::Right));
-}
-
-void RingerScene::close() {
-    if (leaving) return;
-    leaving = true;
-    popScreen(SlideFrom::Left);
-}
-
-void RingerScene::backAction() { close(); }
-
-void RingerScene::onEnter() {
-    BaseLayer::onEnter();
-    busy = false;
-    leaving = false;
-}
-
-void RingerScene::onExitTransitionDidStart() {
-    BaseLayer::onExitTransitionDidStart();
-    busy = true;
-    SoundManager::shared()->stopEffect(ringSound);
+    replaceScreen([this] { return CallerScene::createScene(characterIndex); }, SlideFrom::Right);
 }
 
 void RingerScene::update(float) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "shell/BaseLayer.h"
+#include "shell/LoopingSound.h"
 #include "ui/HeldTouch.h"
 
 namespace engine {
@@ -29,9 +30,6 @@ enum RingerTouchType : int { RingerTouchNone = 0, RingerTouchAlertClose = 1, Rin
 
 class RingerScene : public BaseLayer {
 public:
-    // The ring sound's id before one plays.
-    static constexpr unsigned kNoSound = 0xFFFFFF;
-
     // characterIndex -1 picks a random character.
     static engine::Scene* createScene(RingerType type, int characterIndex, const std::string& number);
     static RingerScene* create(RingerType type, int characterIndex, const std::string& number);
@@ -43,11 +41,9 @@ public:
     void onButtonTap(RingerTouchType button);
     // Replaces this screen by the call screen of the character.
     void continueCall();
-    void close();
-    void backAction() override;
 
-    void onEnter() override;
-    void onExitTransitionDidStart() override;
+    RingerScene();
+    void backAction() override { close(); }
     void update(float dt) override;
 
     // The calling skeleton's skin of each character, in roster order.
@@ -60,8 +56,7 @@ public:
     LocLabel* getMissedCallLabel() const { return missedCallLabel; }
     engine::Label* getNumberLabel() const { return numberLabel; }
     IconButton* getBackButton() const { return backButton; }
-    unsigned getRingSound() const { return ringSound; }
-    bool isBusy() const { return busy; }
+    unsigned getRingSound() const { return ringSound.id(); }
 
 private:
     void setCharacterSkin();
@@ -75,11 +70,7 @@ private:
     skeleton::SkeletonNode* callingSkeleton = nullptr;
     RingerTouchType pressedButton = RingerTouchNone;
     HeldTouch heldTouch;
-    unsigned ringSound = kNoSound;
-    bool busy = false;
-    // Set by the first close or call: busy comes only with the next frame's transition, and a
-    // second pop in the same frame would take the screen below with it.
-    bool leaving = false;
+    LoopingSound ringSound{this};
 
     engine::Label* numberLabel = nullptr;
     IconButton* backButton = nullptr;

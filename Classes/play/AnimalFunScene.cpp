@@ -57,24 +57,9 @@ AnimalFunScene* AnimalFunScene::create(AnimalType animal) { return createScreen<
 
 engine::Scene* AnimalFunScene::createScene(AnimalType animal) { return createScreenScene<AnimalFunScene>(animal); }
 
+AnimalFunScene::AnimalFunScene() : BaseLayer(SlideFrom::Left, CloseSounds::AllEffects) {}
+
 AnimalFunScene::~AnimalFunScene() = default;
-
-void AnimalFunScene::onEnter() {
-    BaseLayer::onEnter();
-    // Back from under a cover: a reaction still playing restarts the loop when it ends.
-    if (covered && !busy && !leaving) idleSoundId = playSound("", true);
-    covered = false;
-}
-
-void AnimalFunScene::onExitTransitionDidStart() {
-    BaseLayer::onExitTransitionDidStart();
-    // Its lift goes to the screen on top, and a finger still followed would refuse every later one.
-    trackedTouch.reset();
-    if (leaving) return;
-    covered = true;
-    SoundManager::shared()->stopEffect(idleSoundId);
-    idleSoundId = kNoSound;
-}
 
 std::vector<std::string> AnimalFunScene::reactionsOf(AnimalType animal) {
     std::vector<std::string> names;
@@ -117,7 +102,7 @@ bool AnimalFunScene::init(AnimalType type) {
     listener->onTouchCancelled = [this](engine::Touch* touch, engine::Event*) { touchCancelled(touch); };
     getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
 
-    idleSoundId = playSound("", true);
+    playIdleSound();
     return true;
 }
 
@@ -192,9 +177,7 @@ void AnimalFunScene::reactionEnded(bool setDefault) {
     if (setDefault) animalSkeleton->setAnimation(0, kIdleAnimation, true);
     busy = false;
     playButton->setVisible(true);
-    // After close() every effect has been stopped, and under a cover the loop waits for the
-    // return; a reaction ending during either slide must not start a loop that nobody would stop.
-    if (!leaving && !covered) idleSoundId = playSound("", true);
+    playIdleSound();
 }
 
 void AnimalFunScene::showAnimalAnimation(const std::string& name) {
@@ -203,7 +186,7 @@ void AnimalFunScene::showAnimalAnimation(const std::string& name) {
     startReaction();
     animalSkeleton->setTrackCompleteListener(entry, [this](int, int) { reactionEnded(false); });
     animalSkeleton->addAnimation(0, kIdleAnimation, true);
-    playSound(name, false);
+    playSound(name);
 }
 
 void AnimalFunScene::showCurrentAnim() {
@@ -218,7 +201,7 @@ void AnimalFunScene::showCurrentAnim() {
     } else {
         startReaction();
     }
-    playSound(name, false);
+    playSound(name);
     if (static_cast<std::size_t>(++nextReaction) >= taps.size()) {
         nextReaction = 0;
         shuffleTaps();
@@ -226,24 +209,15 @@ void AnimalFunScene::showCurrentAnim() {
     if (entry) animalSkeleton->setTrackCompleteListener(entry, [this](int, int) { reactionEnded(true); });
 }
 
-unsigned AnimalFunScene::playSound(const std::string& name, bool loop) {
-    const std::string folder = "game/" + skeletonName + "/";
-    std::string file = folder + kIdleSound;
-    if (!name.empty()) {
-        SoundManager::shared()->stopEffect(idleSoundId);
-        file = folder + name;
-        for (const auto& [reaction, sound] : kSoundNames) {
-            if (name == reaction) file = folder + sound;
-        }
-    }
-    return SoundManager::shared()->playEffectByName(file, loop);
-}
+void AnimalFunScene::playIdleSound() { idleSound.play("game/" + skeletonName + "/" + kIdleSound); }
 
-void AnimalFunScene::close() {
-    if (leaving) return;
-    leaving = true;
-    SoundManager::shared()->stopAllEffects();
-    popScreen(SlideFrom::Left);
+unsigned AnimalFunScene::playSound(const std::string& name) {
+    idleSound.stop();
+    std::string file = "game/" + skeletonName + "/" + name;
+    for (const auto& [reaction, sound] : kSoundNames) {
+        if (name == reaction) file = "game/" + skeletonName + "/" + sound;
+    }
+    return SoundManager::shared()->playEffectByName(file, false);
 }
 
 }  // namespace Game

@@ -8,6 +8,7 @@
 #include "engine/Ref.h"
 #include "engine/Types.h"
 #include "shell/BaseLayer.h"
+#include "shell/LoopingSound.h"
 #include "shell/GameTables.h"
 #include "ui/SwipeRecogniser.h"
 
@@ -28,21 +29,18 @@ struct TapData {
 
 class AnimalFunScene : public BaseLayer {
 public:
-    // What no effect id matches: the idle sound before it first starts.
-    static constexpr unsigned kNoSound = 0xFFFFFFFFu;
     // In design units; multiplied by the GUI scale.
     static constexpr float kSwipeDistance = 80.f;
     static constexpr float kSwipeSlope = 3.f;
 
     static AnimalFunScene* create(AnimalType animal);
     static engine::Scene* createScene(AnimalType animal);
+    AnimalFunScene();
+    void backAction() override { close(); }
     ~AnimalFunScene() override;
-    void onEnter() override;
-    void onExitTransitionDidStart() override;
 
     using BaseLayer::init;
     bool init(AnimalType animal);
-    void backAction() override { close(); }
 
     void initTaps();
     // Whether a window point lies on the animal.
@@ -51,9 +49,8 @@ public:
     void showSwipeAnimation(SwipeResult result);
     void showAnimalAnimation(const std::string& name);
     void showCurrentAnim();
-    unsigned playSound(const std::string& name, bool loop);
-    // Stops every effect and leaves; the screen beneath slides in from the left.
-    void close();
+    // A reaction's sound, once; the idle loop stops for it.
+    unsigned playSound(const std::string& name);
 
     // The swipe rule at GUI scale g.
     static SwipeResult classifySwipe(const engine::Point& start, const engine::Point& end, float g);
@@ -63,6 +60,7 @@ public:
     AnimalType getAnimal() const { return animal; }
     const std::vector<TapData>& getTaps() const { return taps; }
     int getNextReaction() const { return nextReaction; }
+    // A reaction is playing: the animal answers no touch.
     bool isBusy() const { return busy; }
     skeleton::SkeletonNode* getAnimalSkeleton() const { return animalSkeleton; }
     engine::Button* getPlayButton() const { return playButton; }
@@ -76,6 +74,7 @@ private:
     // Back to idle when a reaction's entry completes.
     void reactionEnded(bool setDefault);
     void shuffleTaps();
+    void playIdleSound();
 
     std::vector<TapData> taps;
     AnimalType animal = Elephant;
@@ -84,11 +83,8 @@ private:
     bool busy = false;
     engine::Button* playButton = nullptr;
     int nextReaction = 0;
-    unsigned idleSoundId = kNoSound;
+    LoopingSound idleSound{this};
     std::string skeletonName;
-    bool leaving = false;
-    // Another screen (an incoming call, the charger) lies over this one; its idle loop is off.
-    bool covered = false;
 };
 
 }  // namespace Game

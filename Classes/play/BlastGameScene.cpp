@@ -15,6 +15,8 @@ const std::string kBackgroundSkin = "boy_game";
 const std::string kTrack = "game/ballon_default";
 }  // namespace
 
+BlastGameScene::BlastGameScene() : BaseLayer(SlideFrom::Left) {}
+
 BlastGameScene* BlastGameScene::create(BlastElementType type) { return createScreen<BlastGameScene>(type); }
 
 engine::Scene* BlastGameScene::createScene(BlastElementType type) { return createScreenScene<BlastGameScene>(type); }
@@ -37,15 +39,10 @@ bool BlastGameScene::init(BlastElementType type) {
     return true;
 }
 
-void BlastGameScene::onEnter() {
-    BaseLayer::onEnter();
-    SoundManager::shared()->playTrackByName(kTrack, true);
-}
-
-void BlastGameScene::onExitTransitionDidStart() {
-    BaseLayer::onExitTransitionDidStart();
-    SoundManager::shared()->stopTrack();
-}
+void BlastGameScene::onShown() { SoundManager::shared()->playTrackByName(kTrack, true); }
+void BlastGameScene::onUncovered() { SoundManager::shared()->playTrackByName(kTrack, true); }
+void BlastGameScene::onCovered() { SoundManager::shared()->stopTrack(); }
+void BlastGameScene::onLeft() { SoundManager::shared()->stopTrack(); }
 
 void BlastGameScene::update(float) {
     // No fraction is drawn while the screen is full.
@@ -66,13 +63,6 @@ bool BlastGameScene::touchBegan(engine::Touch* touch) {
         }
     }
     return false;
-}
-
-void BlastGameScene::close() {
-    // A second back (key and button in one frame) must not pop the screen beneath as well.
-    if (leaving) return;
-    leaving = true;
-    popScreen(SlideFrom::Left);
 }
 
 }  // namespace Game

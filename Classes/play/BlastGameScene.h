@@ -21,14 +21,10 @@ public:
     static engine::Scene* createScene(BlastElementType type);
 
     using BaseLayer::init;
-    bool init(BlastElementType type);
-    void onEnter() override;
-    void onExitTransitionDidStart() override;
-    void update(float dt) override;
+    BlastGameScene();
     void backAction() override { close(); }
-
-    // Leaves the screen; the one beneath slides in from the left.
-    void close();
+    bool init(BlastElementType type);
+    void update(float dt) override;
 
     // Pops the newest element under the touch; false (the touch is not claimed) when there is none.
     bool touchBegan(engine::Touch* touch);
@@ -43,7 +39,10 @@ public:
 private:
     BlastElementType elementType = Balloons;
     engine::Node* elementsLayer = nullptr;
-    bool leaving = false;
+    void onShown() override;
+    void onUncovered() override;
+    void onCovered() override;
+    void onLeft() override;
 };
 
 }  // namespace Game

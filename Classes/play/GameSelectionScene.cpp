@@ -69,6 +69,8 @@ GameSelectionScene* GameSelectionScene::create() { return createScreen<GameSelec
 
 engine::Scene* GameSelectionScene::createScene() { return createScreenScene<GameSelectionScene>(); }
 
+GameSelectionScene::GameSelectionScene() : BaseLayer(SlideFrom::Right) {}
+
 GameSelectionScene::~GameSelectionScene() = default;
 
 bool GameSelectionScene::init() {
@@ -108,19 +110,7 @@ void GameSelectionScene::listenForTouches() {
     getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
 }
 
-void GameSelectionScene::onEnter() {
-    BaseLayer::onEnter();
-    backgroundSoundId = SoundManager::shared()->playEffectByName(kBackgroundSound, true);
-    busy = false;
-}
-
-void GameSelectionScene::onExitTransitionDidStart() {
-    BaseLayer::onExitTransitionDidStart();
-    SoundManager::shared()->stopEffect(backgroundSoundId);
-    busy = true;
-}
-
-void GameSelectionScene::backAction() { close(); }
+void GameSelectionScene::onShown() { backgroundSound.play(kBackgroundSound); }
 
 int GameSelectionScene::getTouchButtonIndex(engine::Touch* touch) const {
     const engine::Point at = touch->getLocation();
@@ -133,21 +123,11 @@ int GameSelectionScene::getTouchButtonIndex(engine::Touch* touch) const {
 
 void GameSelectionScene::onButtonTap(int index) {
     const std::vector<GameItem>& items = gamemetadata::gameItems;
-    if (busy || index < 0 || index >= static_cast<int>(items.size())) return;
+    if (index < 0 || index >= static_cast<int>(items.size())) return;
+    if (!openScreen([&items, index] { return createGameScene(items[index]); }, SlideFrom::Right)) return;
     if (skeleton::Bone* bone = screenSkeleton->findBone(keyBones().at(index))) {
         playPressEffect(this, engine::Point(bone->getWorldX(), bone->getWorldY()), kPressEffectScale);
     }
-    engine::Scene* game = createGameScene(items[index]);
-    if (!game) return;
-    busy = true;
-    pushScreen(game, SlideFrom::Right);
-}
-
-void GameSelectionScene::close() {
-    // A game already on its way in (tapped in the same frame) would be popped before it showed.
-    if (busy) return;
-    busy = true;
-    popScreen(SlideFrom::Right);
 }
 
 }  // namespace Game

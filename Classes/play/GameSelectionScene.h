@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "shell/BaseLayer.h"
+#include "shell/LoopingSound.h"
 #include "ui/HeldTouch.h"
 #include "shell/GameTables.h"
 
@@ -20,9 +21,6 @@ namespace Game {
 
 class GameSelectionScene : public BaseLayer {
 public:
-    // An effect id that matches no effect.
-    static constexpr unsigned kNoBackgroundSound = 0xFFFFFF;
-
     // Build the scene of a game; null when that game cannot be opened.
     struct GameOpeners {
         std::function<engine::Scene*(int kind)> blastGame;
@@ -34,31 +32,27 @@ public:
     static GameSelectionScene* create();
     static engine::Scene* createScene();
 
+    GameSelectionScene();
+    void backAction() override { close(); }
     ~GameSelectionScene() override;
     bool init() override;
-    void onEnter() override;
-    void onExitTransitionDidStart() override;
-    void backAction() override;
 
     // The index in the game table of the key under the touch, or -1.
     int getTouchButtonIndex(engine::Touch* touch) const;
     // Opens the game of that key, unless a slide away is under way.
     void onButtonTap(int index);
-    // Pops back to the screen beneath.
-    void close();
 
     skeleton::SkeletonNode* getScreenSkeleton() const { return screenSkeleton; }
-    bool isBusy() const { return busy; }
-    unsigned getBackgroundSoundId() const { return backgroundSoundId; }
+    unsigned getBackgroundSoundId() const { return backgroundSound.id(); }
 
 private:
     void listenForTouches();
+    void onShown() override;
 
     skeleton::SkeletonNode* screenSkeleton = nullptr;
     int touchIndex = -1;
     HeldTouch heldTouch;
-    unsigned backgroundSoundId = kNoBackgroundSound;
-    bool busy = false;
+    LoopingSound backgroundSound{this};
 };
 
 }  // namespace Game

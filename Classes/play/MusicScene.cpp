@@ -79,6 +79,8 @@ engine::Scene* MusicScene::createScene(int index) { return createScreenScene<Mus
 
 MusicScene* MusicScene::create(int index) { return createScreen<MusicScene>(index); }
 
+MusicScene::MusicScene() : BaseLayer(SlideFrom::Left, CloseSounds::AllEffects) {}
+
 MusicScene::~MusicScene() = default;
 
 bool MusicScene::init(int index) {
@@ -119,28 +121,21 @@ void MusicScene::listenForTouches() {
     getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
 }
 
-void MusicScene::onEnter() {
-    BaseLayer::onEnter();
-    // Also when a screen that covered this one is popped again.
-    leaving = false;
-    SoundManager::shared()->playTrackByName(kTrack, true);
+void MusicScene::onShown() { SoundManager::shared()->playTrackByName(kTrack, true); }
+
+void MusicScene::onUncovered() { SoundManager::shared()->playTrackByName(kTrack, true); }
+
+void MusicScene::onCovered() {
+    dismissPopup();
+    SoundManager::shared()->stopTrack();
 }
 
-void MusicScene::onExitTransitionDidStart() {
-    BaseLayer::onExitTransitionDidStart();
-    leaving = true;
+void MusicScene::onLeft() {
     dismissPopup();
     // The next instrument's screen enters before this one starts to leave and has already
     // started the track; stopping it here would leave that screen silent.
     if (!handingOverTrack) SoundManager::shared()->stopTrack();
 }
-
-void MusicScene::onExit() {
-    SoundManager::shared()->stopEffect(popupSoundId);
-    BaseLayer::onExit();
-}
-
-void MusicScene::backAction() { close(); }
 
 void MusicScene::showInstrument(bool skipEntrance) {
     if (instrumentSkeleton) {
@@ -162,12 +157,9 @@ void MusicScene::showInstrument(bool skipEntrance) {
 }
 
 void MusicScene::changeInstrument(bool previous) {
-    if (leaving) return;
-    leaving = true;
     const int next = wrapIndex(instrumentIndex + (previous ? -1 : 1));
+    if (!replaceScreen([next] { return createScene(next); }, previous ? SlideFrom::Left : SlideFrom::Right)) return;
     handingOverTrack = true;
-    engine::Director::getInstance()->replaceScene(engine::SlideInTransition::create(
-        kScreenSlideSeconds, createScene(next), previous ? SlideFrom::Left : SlideFrom::Right));
     SoundManager::shared()->playEffectByName(kChangeSound, false);
 }
 
@@ -233,7 +225,7 @@ void MusicScene::startTune() {
     screenSkeleton->setAnimation(0, kPopupDefault, true);
     instrumentSkeleton->setAnimation(0, kPopupDefault, true);
     musicBar->setAnimation(0, kBarPopup, true);
-    popupSoundId = sound->playEffectByName(kTunePrefix + soundFolder, false);
+    popupSound.playOnce(kTunePrefix + soundFolder);
     runAction(engine::Sequence::create(engine::DelayTime::create(tuneDuration),
                                        engine::CallFunc::create([this] { closePopup(); })));
 }
@@ -242,7 +234,7 @@ void MusicScene::dismissPopup() {
     if (!popupOpen) return;
     // Its automatic close would still come: over the screen sliding in, or into a later pop-up.
     stopAllActions();
-    SoundManager::shared()->stopEffect(popupSoundId);
+    popupSound.stop();
     for (skeleton::SkeletonNode* node : {screenSkeleton, instrumentSkeleton, musicBar}) {
         node->setAnimation(0, kDefault, true);
     }
@@ -254,7 +246,7 @@ void MusicScene::closePopup() {
     std::shared_ptr<SoundManager> sound = SoundManager::shared();
     sound->playTrackByName(kTrack, true);
     stopAllActions();
-    sound->stopEffect(popupSoundId);
+    popupSound.stop();
     sound->playEffectByName(kPopupOutSound, false);
     skeleton::TrackEntry* entry = screenSkeleton->setAnimation(0, kPopupOut, false);
     instrumentSkeleton->setAnimation(0, kPopupOut, false);
@@ -266,14 +258,6 @@ void MusicScene::closePopup() {
         });
     }
     popupOpen = false;
-}
-
-void MusicScene::close() {
-    // Once on its way out (taps in the same frame), the screen starts no second transition.
-    if (leaving) return;
-    leaving = true;
-    SoundManager::shared()->stopAllEffects();
-    popScreen(SlideFrom::Left);
 }
 
 }  // namespace Game

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "shell/BaseLayer.h"
+#include "shell/LoopingSound.h"
 
 namespace engine {
 class Scene;
@@ -22,20 +23,15 @@ enum class MusicTouchType { None, Previous, Next, Key1, Key2, Key3, Key4, Key5, 
 
 class MusicScene : public BaseLayer {
 public:
-    // An effect id that matches no effect.
-    static constexpr unsigned kNoPopupSound = 0xFFFFFF;
-
     // `index` is a position in the instrument table.
     static engine::Scene* createScene(int index);
     static MusicScene* create(int index);
 
+    MusicScene();
+    void backAction() override { close(); }
     ~MusicScene() override;
     using BaseLayer::init;
     virtual bool init(int index);
-    void onEnter() override;
-    void onExit() override;
-    void onExitTransitionDidStart() override;
-    void backAction() override;
 
     // Rebuilds the instrument skeleton from the table entry at the current index.
     void showInstrument(bool skipEntrance);
@@ -45,15 +41,13 @@ public:
     void closePopup();
     MusicTouchType getTouchResult(engine::Touch* touch) const;
     void onButtonTap(MusicTouchType target);
-    // Stops every effect and pops back to the screen beneath.
-    void close();
 
     int getInstrumentIndex() const { return instrumentIndex; }
     const std::string& getInstrumentName() const { return instrumentName; }
     const std::string& getSoundFolder() const { return soundFolder; }
     float getTuneDuration() const { return tuneDuration; }
     bool isPopupOpen() const { return popupOpen; }
-    unsigned getPopupSoundId() const { return popupSoundId; }
+    unsigned getPopupSoundId() const { return popupSound.id(); }
     skeleton::SkeletonNode* getScreenSkeleton() const { return screenSkeleton; }
     skeleton::SkeletonNode* getMusicBar() const { return musicBar; }
     skeleton::SkeletonNode* getInstrumentSkeleton() const { return instrumentSkeleton; }
@@ -64,6 +58,10 @@ private:
     // Ends an open pop-up silently, when another screen slides in over this one.
     void dismissPopup();
     void listenForTouches();
+    void onShown() override;
+    void onUncovered() override;
+    void onCovered() override;
+    void onLeft() override;
 
     skeleton::SkeletonNode* screenSkeleton = nullptr;
     skeleton::SkeletonNode* musicBar = nullptr;
@@ -73,11 +71,9 @@ private:
     std::string soundFolder;
     float tuneDuration = 0.f;
     MusicTouchType touchTarget = MusicTouchType::None;
-    unsigned popupSoundId = kNoPopupSound;
+    // The tune of the pop-up.
+    LoopingSound popupSound{this};
     bool popupOpen = false;
-    // From a request to be replaced or popped, or the start of a slide away, until the screen
-    // enters again: it then starts no other transition.
-    bool leaving = false;
     // Set when the screen of another instrument takes over, which plays the track itself.
     bool handingOverTrack = false;
 };

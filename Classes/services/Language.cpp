@@ -30,7 +30,23 @@ const DisplayName kDisplayNames[] = {
     {Thai, "Thai"},             {Indonesian, "Indonesian"}, {ChineseTraditional, "Chinese Traditional"},
 };
 
+// What a speaker of each language looks for in a list of languages.
+const DisplayName kOwnNames[] = {
+    {English, "English"},          {Spanish, "Español"},         {French, "Français"},
+    {Hindi, "हिन्दी"},             {Portuguese, "Português"},     {Russian, "Русский"},
+    {Chinese, "简体中文"},          {Japanese, "日本語"},          {German, "Deutsch"},
+    {Dutch, "Nederlands"},         {Arabic, "العربية"},           {Thai, "ไทย"},
+    {Indonesian, "Bahasa Indonesia"}, {ChineseTraditional, "繁體中文"}, {Korean, "한국어"},
+};
+
 }  // namespace
+
+std::string languageOwnName(Language language) {
+    for (const DisplayName& entry : kOwnNames) {
+        if (entry.language == language) return entry.key;
+    }
+    return "";
+}
 
 std::string languageDisplayNameKey(Language language) {
     for (const DisplayName& entry : kDisplayNames) {

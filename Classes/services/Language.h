@@ -34,6 +34,10 @@ enum Language : int {
 // The text key of the language's name in the language window; empty when it has none.
 std::string languageDisplayNameKey(Language language);
 
+// The language's name in its own language and script ("Deutsch", "日本語"), as a reader finds it
+// whoever reads; empty when it has none. Arabic comes in reading order.
+std::string languageOwnName(Language language);
+
 // The language a device language code stands for at first start; English for any
 // code without one.
 Language languageFromDeviceCode(const std::string& code);

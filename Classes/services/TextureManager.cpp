@@ -81,6 +81,8 @@ const Registration kTextures[] = {
     {LanguageStripNormal, "textures/languages_screen/strip_normal.png"},
     {LanguageStripPressed, "textures/languages_screen/strip_pressed.png"},
     {LanguageLine, "textures/languages_screen/line.png"},
+    {MessagePanel, "textures/misc/message_panel.png"},
+    {ReviewPanel, "textures/request_review/panel.png"},
 };
 
 engine::Sprite* spriteOf(const TextureInfo& info) {

@@ -81,6 +81,8 @@ enum TextureNames : int {
     LanguageStripNormal = 66,
     LanguageStripPressed = 67,
     LanguageLine = 68,
+    MessagePanel = 69,
+    ReviewPanel = 70,
 };
 
 // The system registers no per-language textures.

@@ -1,13 +1,20 @@
 #include "shell/BaseLayer.h"
 
+#include "engine/Director.h"
 #include "engine/EventDispatcher.h"
 #include "engine/EventListener.h"
+#include "services/SoundManager.h"
+#include "shell/LoopingSound.h"
 
 namespace Game {
 
 namespace {
 constexpr engine::EventKeyboard::KeyCode kBackKey = engine::EventKeyboard::KeyCode::KEY_BACK;
 }
+
+BaseLayer::BaseLayer(SlideFrom from, CloseSounds sounds) : closeFrom(from), closeSounds(sounds) {}
+
+BaseLayer::~BaseLayer() = default;
 
 bool BaseLayer::init() {
     const bool initialised = engine::Layer::init();
@@ -24,9 +31,108 @@ bool BaseLayer::init() {
 }
 
 void BaseLayer::onKeyboardReleased(engine::EventKeyboard::KeyCode keyCode, engine::Event*) {
-    if (keyCode == kBackKey) {
+    // Once the screen is on its way out (a tap in the same frame), the back key has nothing to do.
+    if (keyCode == kBackKey && isActive()) {
         backAction();
     }
+}
+
+bool BaseLayer::canLeave() const {
+    // A second leave in one frame or during the slide would take the screen beneath with it, or
+    // leave a pushed screen in the stack that never showed.
+    return isActive() && !gone && !screenChangePending();
+}
+
+bool BaseLayer::beginLeave(bool forGood) {
+    if (!canLeave()) return false;
+    leaving = true;
+    leavingForGood = forGood;
+    // Fingers still held on the screen are let go now: their ends would never reach it. The rest
+    // of this frame's touches (another finger, the same event's later listeners) would start a
+    // second change.
+    getEventDispatcher()->cancelTouchesForTarget(this, true);
+    getEventDispatcher()->pauseEventListenersForTarget(this, true);
+    return true;
+}
+
+bool BaseLayer::openScreen(const SceneMaker& make, SlideFrom from) {
+    if (!canLeave()) return false;
+    engine::Scene* scene = make ? make() : nullptr;
+    if (!scene || !beginLeave(false)) return false;
+    pushScreen(scene, from);
+    return true;
+}
+
+bool BaseLayer::replaceScreen(const SceneMaker& make, SlideFrom from) {
+    if (!canLeave()) return false;
+    engine::Scene* scene = make ? make() : nullptr;
+    if (!scene || !beginLeave(true)) return false;
+    engine::Director::getInstance()->replaceScene(engine::SlideInTransition::create(kScreenSlideSeconds, scene, from));
+    return true;
+}
+
+bool BaseLayer::popThisScreen(SlideFrom from, CloseSounds sounds) {
+    if (!beginLeave(true)) return false;
+    if (sounds != CloseSounds::None) {
+        stopLoops(false);
+    }
+    if (sounds == CloseSounds::AllEffects) {
+        SoundManager::shared()->stopAllEffects();
+    }
+    popScreen(from);
+    return true;
+}
+
+void BaseLayer::close() { close(closeSounds); }
+
+void BaseLayer::close(CloseSounds sounds) { popThisScreen(closeFrom, sounds); }
+
+void BaseLayer::onEnter() {
+    engine::Layer::onEnter();
+    const bool first = !shown;
+    const bool returning = covered;
+    shown = true;
+    if (leaving) getEventDispatcher()->resumeEventListenersForTarget(this, true);
+    leaving = false;
+    leavingForGood = false;
+    covered = false;
+    if (first) {
+        onShown();
+    } else if (returning) {
+        onUncovered();
+        for (LoopingSound* loop : std::vector<LoopingSound*>(loops)) loop->resume();
+    }
+}
+
+void BaseLayer::onExitTransitionDidStart() {
+    engine::Layer::onExitTransitionDidStart();
+    if (gone || covered) return;
+    if (leaving && leavingForGood) {
+        gone = true;
+        onLeft();
+        stopLoops(false);
+        return;
+    }
+    covered = true;
+    coveredOnce = true;
+    // A finger held on this screen lifts over the one on top: its end would never come here.
+    getEventDispatcher()->cancelTouchesForTarget(this, true);
+    onCovered();
+    stopLoops(true);
+}
+
+void BaseLayer::onExit() {
+    engine::Layer::onExit();
+    stopLoops(covered && !gone);
+}
+
+void BaseLayer::cleanup() {
+    stopLoops(false);
+    engine::Layer::cleanup();
+}
+
+void BaseLayer::stopLoops(bool toResume) {
+    for (LoopingSound* loop : std::vector<LoopingSound*>(loops)) loop->suspend(toResume);
 }
 
 }  // namespace Game

@@ -47,8 +47,25 @@ engine::Scene* createScreenScene(Args&&... args) {
 // Pushes `scene` sliding in from `from`.
 void pushScreen(engine::Scene* scene, SlideFrom from);
 // Pops the running screen while the one beneath slides in from `from`; popping the last
-// scene ends the director.
-void popScreen(SlideFrom from);
+// scene ends the director. Refused (false) while another change waits for the next frame: a
+// second pop would take the screen beneath with it.
+bool popScreen(SlideFrom from);
+
+// A push, pop or replace asked for and not yet applied (it is, at the start of the next frame),
+// or a pop still sliding.
+bool screenChangePending();
+// The screen layer of a scene: its child after the camera; null without one.
+engine::Node* screenOf(const engine::Scene* scene);
+// The screen layer of the scene on top: the scene's child after its camera. A screen still
+// sliding in counts as on top already. Null without one.
+engine::Node* screenOnTop();
+// The first node of the running scene other than its camera and `screen`: a window laid over it.
+engine::Node* overlayOver(engine::Node* screen);
+// Whether the screen on top is a `Screen`.
+template <class Screen>
+bool isOnTop() {
+    return dynamic_cast<Screen*>(screenOnTop()) != nullptr;
+}
 
 // Moves the screen layer down by the origin offset, so the design canvas is cut equally at
 // top and bottom.

@@ -1,7 +1,9 @@
 #include "ui/DownloadProgressbar.h"
 
+#include <algorithm>
+#include <cmath>
 #include <new>
-#include <sstream>
+#include <string>
 
 #include "engine/ClippingNode.h"
 #include "engine/Label.h"
@@ -74,17 +76,25 @@ bool DownloadProgressbar::init() {
     return true;
 }
 
+float DownloadProgressbar::trainTarget() const {
+    // The train pulls the green: its front at the fill's edge, out of sight at 0 %.
+    return getContentSize().width * progress->getPercentage() / 100.f - train->getContentSize().width;
+}
+
 void DownloadProgressbar::update(float dt) {
-    float x = train->getPositionX() + kTrainSpeed * dt;
-    if (x > getContentSize().width) x = -train->getContentSize().width;
-    train->setPositionX(x);
+    // It runs to where the fill has got, never jumps: a big step of the download is a short ride.
+    const float x = train->getPositionX();
+    const float target = trainTarget();
+    const float step = kTrainSpeed * dt;
+    train->setPositionX(std::abs(target - x) <= step ? target : x + std::copysign(step, target - x));
 }
 
 void DownloadProgressbar::onDownloadProgression(float percent) {
-    progress->setPercentage(percent);
-    std::ostringstream text;
-    text << percent << "%";
-    percentageLabel->setString(text.str());
+    const float clamped = std::clamp(percent, 0.f, 100.f);
+    progress->setPercentage(clamped);
+    // Whole percents: a parent reads "17%", not "17.3041%"; 99.6 % is not yet "100%".
+    const long shown = std::min(std::lround(std::floor(clamped)), 100L);
+    percentageLabel->setString(std::to_string(shown) + "%");
 }
 
 }  // namespace Game

@@ -1,7 +1,7 @@
 #pragma once
 // The progress of a voice-pack download: a red bar filling with green from the
-// left, the percentage on its left end and a little train running along it
-// for as long as the bar is shown. It listens to the download manager itself.
+// left, the whole percentage on its left end and a little train that runs
+// ahead of the green as it grows. It listens to the download manager itself.
 #include "engine/Node.h"
 #include "services/DownloadManager.h"
 
@@ -15,7 +15,8 @@ namespace Game {
 
 class DownloadProgressbar : public engine::Node, public DownloadManagerObserver {
 public:
-    static constexpr float kTrainSpeed = 50.f;
+    // Points a second at which the train catches up with the fill.
+    static constexpr float kTrainSpeed = 150.f;
 
     static DownloadProgressbar* create();
     DownloadProgressbar();
@@ -29,6 +30,8 @@ public:
     engine::Label* getPercentageLabel() const { return percentageLabel; }
 
 private:
+    float trainTarget() const;
+
     engine::ProgressTimer* progress = nullptr;
     engine::Sprite* train = nullptr;
     engine::Label* percentageLabel = nullptr;

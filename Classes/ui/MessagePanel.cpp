@@ -9,6 +9,9 @@ namespace Game {
 
 namespace {
 
+// The card's corners and rim, in pixels of its texture: they keep their size as the card stretches.
+const engine::Rect kCardInsets(56.f, 56.f, 48.f, 42.f);
+
 // Black, centred, wrapped at a share of the panel's width.
 engine::Label* createMessageLabel(const std::string& text, float panelWidth) {
     const std::string font = TextureManager::shared()->getSystemFontName(MainFont);
@@ -23,8 +26,8 @@ engine::Label* createMessageLabel(const std::string& text, float panelWidth) {
 
 engine::Scale9Sprite* createMessagePanel(const engine::Size& size, float scale, const std::string& text,
                                          engine::Label** labelOut) {
-    const TextureInfo white = TextureManager::shared()->getTextureInfo(WhitePixel);
-    engine::Scale9Sprite* panel = engine::Scale9Sprite::create(white.fileName, white.rect);
+    const TextureInfo card = TextureManager::shared()->getTextureInfo(MessagePanel);
+    engine::Scale9Sprite* panel = engine::Scale9Sprite::create(card.fileName, card.rect, kCardInsets);
     const engine::Size window = engine::Director::getInstance()->getWinSize();
     panel->setContentSize(size);
     panel->setScale(scale);

@@ -122,6 +122,32 @@ void EventDispatcher::resumeEventListenersForTarget(Node* node, bool recursive) 
     for (EventListener* l : found) l->paused_ = false;
 }
 
+void EventDispatcher::cancelTouchesForTarget(Node* node, bool recursive) {
+    if (!node) return;
+    std::vector<EventListener*> found;
+    collect(node, recursive, found);
+    ++dispatching_;
+    for (EventListener* base : found) {
+        if (base->type_ != EventListener::Type::TouchOneByOne) continue;
+        auto* l = static_cast<EventListenerTouchOneByOne*>(base);
+        RefPtr<EventListener> keep(l);
+        std::vector<int> claimed;
+        claimed.swap(l->claimed_);
+        for (int id : claimed) {
+            auto live = liveTouches_.find(id);
+            if (live == liveTouches_.end() || !l->onTouchCancelled) continue;
+            RefPtr<Touch> touch(live->second);
+            EventTouch event;
+            event.setEventCode(EventTouch::EventCode::CANCELLED);
+            event.setTouches({touch.get()});
+            event.setCurrentTarget(l->node_);
+            l->onTouchCancelled(touch.get(), &event);
+        }
+    }
+    --dispatching_;
+    purge();
+}
+
 bool EventDispatcher::hasEventListenersForTarget(const Node* node) const { return nodeListenerCount_.count(node) > 0; }
 
 void EventDispatcher::purge() {
@@ -254,6 +280,9 @@ void EventDispatcher::dispatchTouchOne(EventTouch* event, Touch* touch, std::vec
     if (code == EventTouch::EventCode::BEGAN) {
         // A touch id starts afresh: claims left by a lost end (a blocked frame) are dropped.
         for (EventListener* l : listeners) unclaim(static_cast<EventListenerTouchOneByOne*>(l));
+        liveTouches_[id] = RefPtr<Touch>(touch);
+    } else if (code == EventTouch::EventCode::ENDED || code == EventTouch::EventCode::CANCELLED) {
+        liveTouches_.erase(id);
     }
     for (EventListener* base : listeners) {
         auto* l = static_cast<EventListenerTouchOneByOne*>(base);

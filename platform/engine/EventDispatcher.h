@@ -13,6 +13,8 @@
 
 #include "engine/Event.h"
 #include "engine/EventListener.h"
+#include "engine/Ref.h"
+#include "engine/Touch.h"
 
 namespace engine {
 
@@ -40,6 +42,9 @@ public:
     void pauseEventListenersForTarget(Node* node, bool recursive = false);
     void resumeEventListenersForTarget(Node* node, bool recursive = false);
     bool hasEventListenersForTarget(const Node* node) const;
+    // The touches claimed by the node's touch listeners (and its descendants' when recursive) end
+    // for them now with a cancel; the finger's later moves and lift go to nobody of theirs.
+    void cancelTouchesForTarget(Node* node, bool recursive = false);
 
     void dispatchEvent(Event* event);
     void dispatchCustomEvent(const std::string& eventName, void* userData = nullptr);
@@ -80,6 +85,7 @@ private:
     void purge();
 
     std::vector<EventListener*> listeners_;  // every registered listener, retained
+    std::unordered_map<int, RefPtr<Touch>> liveTouches_;  // by id, from began to end or cancel
     std::unordered_map<const Node*, int> nodeListenerCount_;
     std::unordered_map<const Node*, int> drawIndex_;  // scratch of buildOrder
     Order touchOrder_, keyboardOrder_;

@@ -151,13 +151,44 @@ void Label::relayout() {
     setContentSize(size);
 }
 
+void Label::setShrinkToFit(bool shrink) {
+    if (shrink == shrinkToFit_) return;
+    shrinkToFit_ = shrink;
+    relayout();
+}
+
 void Label::layoutSystem() {
-    if (!systemFont_) systemFont_ = std::make_unique<SystemFont>(fontName_, int(std::lround(fontSize_)));
+    const int full = std::max(1, int(std::lround(fontSize_)));
+    if (!layoutSystemAt(full) && !broken_) {
+        // The largest size that fits (fitting only gets easier as the text shrinks); the smallest
+        // allowed when none does.
+        int lo = std::max(1, full / 2), hi = full - 1;
+        int best = lo;
+        while (lo <= hi) {
+            const int mid = lo + (hi - lo) / 2;
+            if (layoutSystemAt(mid)) {
+                best = mid;
+                lo = mid + 1;
+            } else {
+                hi = mid - 1;
+            }
+        }
+        layoutSystemAt(best);
+    }
+}
+
+// Lays the text out at one font size; false when shrinking to fit and the text does not fit at it.
+bool Label::layoutSystemAt(int size) {
+    if (!systemFont_ || shownSize_ != size) systemFont_ = std::make_unique<SystemFont>(fontName_, size);
+    shownSize_ = size;
+    chars_ = text::decodeUtf8(text_);
+    lines_.clear();
+    shaping_.reset();
     if (!systemFont_->usable()) {
         broken_ = true;
-        return;
+        return true;
     }
-    if (chars_.empty()) return;
+    if (chars_.empty()) return true;
     const SystemFont& font = *systemFont_;
     std::vector<uint8_t> levels;
     if (bidi::hasArabicLetters(chars_)) {
@@ -176,6 +207,10 @@ void Label::layoutSystem() {
     for (const auto& span : text::breakLines(chars_, maxWidth, measure)) {
         lines_.push_back({span.begin, span.end, measure(span.begin, span.end)});
     }
+    if (!shrinkToFit_ || maxWidth <= 0.f) return true;
+    if (text::widestUnbreakable(chars_, measure) > maxWidth) return false;
+    return dimensions_.height <= 0.f ||
+           float(lines_.size()) * lineHeight_ + float(2 * outline_) <= dimensions_.height;
 }
 
 void Label::layoutBitmap() {

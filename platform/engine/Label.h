@@ -63,6 +63,13 @@ public:
     void enableOutline(const Color4B& color, int outlineSize = -1);
     void disableEffect();
 
+    // System fonts with a wrap width: the text is drawn smaller (down to half the font size) where that
+    // keeps every word whole on its line and, when the height is set too, the lines inside it.
+    void setShrinkToFit(bool shrink);
+    bool getShrinkToFit() const { return shrinkToFit_; }
+    // The size the text is drawn at: the font size, or less when shrinking to fit.
+    float getShownFontSize() const { return float(shownSize_); }
+
     int getStringNumLines() const { return int(lines_.size()); }
     // Characters no font holds (system fonts: after fallback; bitmap fonts: absent from the .fnt).
     int getMissingGlyphCount() const { return missingGlyphs_; }
@@ -82,6 +89,7 @@ private:
     };
     void relayout();
     void layoutSystem();
+    bool layoutSystemAt(int size);
     void layoutBitmap();
     float lineX(float lineWidth) const;
     float blockTop(float blockHeight) const;
@@ -96,6 +104,8 @@ private:
     std::shared_ptr<const BitmapFont> bitmapFont_;
     bool isBitmap_ = false;
     bool broken_ = false;  // the font could not be used: nothing to show
+    bool shrinkToFit_ = false;
+    int shownSize_ = 0;
 
     Size dimensions_;
     TextHAlignment hAlign_ = TextHAlignment::LEFT;

@@ -114,8 +114,35 @@ size_t lastFitting(const std::u32string& t, size_t pos, const std::vector<size_t
     return lo == 0 ? candidates.size() : lo - 1;
 }
 
+// Characters in t[begin, end) that are not marks, spaces or closing punctuation: what a reader counts.
+size_t letterCount(const std::u32string& t, size_t begin, size_t end) {
+    size_t n = 0;
+    for (size_t i = begin; i < end; ++i) n += !isCombining(t[i]) && !isSpace(t[i]) && !neverStartsLine(t[i]);
+    return n;
+}
+
+// A last line of one lone character (a "す" under a line of kana) reads as a mistake: the line before
+// hands it its last piece when that leaves itself at least two characters and the new last line fits.
+void keepCompanyOnLastLine(const std::u32string& t, size_t begin, const std::vector<uint8_t>& breaks,
+                           float maxWidth, const Measure& measure, size_t firstLine, std::vector<LineSpan>& out) {
+    if (out.size() < firstLine + 2) return;
+    LineSpan& last = out.back();
+    LineSpan& before = out[out.size() - 2];
+    if (letterCount(t, last.begin, last.end) != 1) return;
+    for (size_t e = before.end; e > before.begin + 1; --e) {
+        const size_t cut = e - 1;
+        if (!breaks[cut - begin]) continue;
+        if (letterCount(t, before.begin, cut) < 2) return;
+        if (measure(cut, last.end) > maxWidth) return;
+        before.end = trimRight(t, before.begin, cut);
+        last.begin = cut;
+        return;
+    }
+}
+
 void wrapParagraph(const std::u32string& t, size_t begin, size_t end, float maxWidth, const Measure& measure,
                    std::vector<LineSpan>& out) {
+    const size_t firstLine = out.size();
     const std::vector<uint8_t> breaks = lineBreakOpportunities(t, begin, end);
     std::vector<size_t> candidates;
     size_t pos = begin;
@@ -143,9 +170,30 @@ void wrapParagraph(const std::u32string& t, size_t begin, size_t end, float maxW
         pos = best;
         while (pos < end && isSpace(t[pos])) ++pos;
     } while (pos < end);
+    keepCompanyOnLastLine(t, begin, breaks, maxWidth, measure, firstLine, out);
 }
 
 }  // namespace
+
+float widestUnbreakable(const std::u32string& t, const Measure& measure) {
+    float widest = 0.f;
+    for (size_t start = 0; start <= t.size();) {
+        size_t nl = t.find(U'\n', start);
+        if (nl == std::u32string::npos) nl = t.size();
+        const std::vector<uint8_t> breaks = lineBreakOpportunities(t, start, nl);
+        size_t piece = start;
+        for (size_t i = start + 1; i <= nl; ++i) {
+            if (i < nl && !breaks[i - start]) continue;
+            size_t b = piece;
+            while (b < i && isSpace(t[b])) ++b;
+            const size_t e = trimRight(t, b, i);
+            if (e > b) widest = std::max(widest, measure(b, e));
+            piece = i;
+        }
+        start = nl + 1;
+    }
+    return widest;
+}
 
 std::vector<LineSpan> breakLines(const std::u32string& t, float maxWidth, const Measure& measure) {
     std::vector<LineSpan> lines;

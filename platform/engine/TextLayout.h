@@ -32,8 +32,13 @@ struct LineSpan {
 using Measure = std::function<float(std::size_t begin, std::size_t end)>;
 
 // Splits at line feeds, then (when maxWidth > 0) wraps greedily at the break opportunities of each script
-// (LineBreaker.h), and inside a word only when the word alone is wider than maxWidth.
+// (LineBreaker.h), and inside a word only when the word alone is wider than maxWidth. A last line of a
+// single character takes the last piece of the line before it when both then keep two or more.
 std::vector<LineSpan> breakLines(const std::u32string& text, float maxWidth, const Measure& measure);
+
+// Width of the widest stretch between two break opportunities (a word, a CJK character): the narrowest
+// line that shows every word whole.
+float widestUnbreakable(const std::u32string& text, const Measure& measure);
 
 }  // namespace text
 }  // namespace engine

@@ -113,6 +113,33 @@ bool seamIsSmooth(const std::vector<float>& x, double& jump, double& local) {
     return jump <= 3.0 * local + 0.003;
 }
 
+// Samples before a loop's sound begins (rises above 50 dB under its peak). A loop's cycle starts where
+// its sound does (its pause, if any, closes the cycle); a decoder that plays the encoder's delay
+// instead of trimming it adds 1105 samples (25 ms) of silence there, at every turn of the loop.
+std::size_t leadingSilence(const std::vector<float>& x) {
+    float peak = 0.f;
+    for (float v : x) peak = std::max(peak, std::fabs(v));
+    std::size_t head = 0;
+    while (head < x.size() && std::fabs(x[head]) < peak * 0.00316f) ++head;
+    return head;
+}
+
+// The loop's sound starts within 10 ms of the seam, after the pause it keeps before it on purpose.
+bool startsOnTime(const std::vector<float>& x, double keptPauseSeconds) {
+    return double(leadingSilence(x)) <= (keptPauseSeconds + 0.010) * kRate;
+}
+
+// Loops that keep a pause before their sound: the talking follows the caller's greeting.
+double keptPause(const std::string& name) {
+    return name.find("calling/character_sound_") != std::string::npos ? 0.5 : 0.0;
+}
+
+// Mean power of the whole file in dB: what a loop sounds like as it plays on, pauses included.
+double wholeLevelDb(const std::vector<float>& x) {
+    double sum = 0;
+    for (float v : x) sum += double(v) * v;
+    return 10.0 * std::log10(std::max(sum / double(std::max<std::size_t>(x.size(), 1)), 1e-12));
+}
 
 // Fundamental frequency of a steady stretch (0.1 s in, 4096 samples) by autocorrelation: the
 // shortest lag whose correlation comes within 15 % of the best, refined between samples.
@@ -209,7 +236,25 @@ TEST_F(AssetSounds, EveryInventorySoundDecodesWithASensibleLengthLevelAndPeak) {
     for (const auto& e : levels) sorted.push_back(e.second);
     std::sort(sorted.begin(), sorted.end());
     const double median = sorted[sorted.size() / 2];
-    for (const auto& e : levels) EXPECT_NEAR(e.second, median, 8.0) << e.first;
+    for (const auto& e : levels) EXPECT_NEAR(e.second, median, 6.0) << e.first;
+}
+
+TEST_F(AssetSounds, LoopingSoundsPlayAtLevelsCloseToEachOther) {
+    // A loop is heard whole, again and again: a sparse animal call left at the level of its calls
+    // alone sounds far quieter than the busy beds of the other screens.
+    const Json::Value inventory = assettest::inventory();
+    std::map<std::string, double> levels;
+    for (const std::string& name : assettest::strings(inventory["sounds"]["looping"])) {
+        Decoded d;
+        ASSERT_TRUE(decode(testsupport::Harness::assetDir() + "/" + name, d)) << name << ": " << Mix_GetError();
+        levels[name] = wholeLevelDb(d.samples);
+    }
+    ASSERT_GE(levels.size(), 10u);
+    std::vector<double> sorted;
+    for (const auto& e : levels) sorted.push_back(e.second);
+    std::sort(sorted.begin(), sorted.end());
+    const double median = sorted[sorted.size() / 2];
+    for (const auto& e : levels) EXPECT_NEAR(e.second, median, 4.0) << e.first;
 }
 
 TEST_F(AssetSounds, LoopingSoundsRunOnIntoTheirStartWithoutAClick) {
@@ -222,17 +267,33 @@ TEST_F(AssetSounds, LoopingSoundsRunOnIntoTheirStartWithoutAClick) {
         ASSERT_TRUE(decode(testsupport::Harness::assetDir() + "/" + name, d)) << Mix_GetError();
         double jump = 0, local = 0;
         EXPECT_TRUE(seamIsSmooth(d.samples, jump, local)) << "jump " << jump << " against steps of " << local;
+        EXPECT_TRUE(startsOnTime(d.samples, keptPause(name)))
+            << leadingSilence(d.samples) * 1000.0 / kRate << " ms of silence before the sound";
+        // Untrimmed, a file decodes to whole MPEG frames of 1152 samples, its delay and padding
+        // included; the generator's cycles are not cut to frames.
+        EXPECT_NE(d.samples.size() % 1152, 0u) << "decoded with the encoder's delay and padding";
     }
 }
 
-TEST_F(AssetSounds, TheSeamCheckSeesAClickAndAcceptsAWholeCycle) {
-    // A 441 Hz wave of exactly 100 cycles loops cleanly; cut half a cycle short it clicks.
-    std::vector<float> whole, cut;
-    for (int i = 0; i < kRate / 441 * 100; ++i) whole.push_back(0.5f * std::sin(2 * M_PI * 441.0 * (i + 0.5) / kRate));
-    for (int i = 0; i < kRate / 441 * 100 - 25; ++i) cut.push_back(whole[std::size_t(i)]);
-    double jump = 0, local = 0;
-    EXPECT_TRUE(seamIsSmooth(whole, jump, local)) << jump << " " << local;
-    EXPECT_FALSE(seamIsSmooth(cut, jump, local)) << jump << " " << local;
+TEST_F(AssetSounds, TheStartCheckSeesAnEncoderGapAndAcceptsAPauseKeptOnPurpose) {
+    const int cycle = kRate / 441;
+    std::vector<float> steady;
+    for (int i = 0; i < cycle * 200; ++i) steady.push_back(0.5f * std::sin(2 * M_PI * 441.0 * (i + 0.5) / kRate));
+    const auto after = [](std::size_t silent, const std::vector<float>& x) {
+        std::vector<float> out(silent, 0.f);
+        out.insert(out.end(), x.begin(), x.end());
+        return out;
+    };
+    // a ring: the sound, then a pause of 0.3 s that closes the cycle
+    std::vector<float> ring(steady.begin(), steady.begin() + cycle * 50);
+    ring.insert(ring.end(), std::size_t(kRate * 3 / 10), 0.f);
+    EXPECT_TRUE(startsOnTime(steady, 0.0));
+    EXPECT_TRUE(startsOnTime(ring, 0.0));
+    EXPECT_TRUE(startsOnTime(after(kRate / 2, steady), 0.5));
+    // as a decoder that ignores the gapless header gives them: 1105 samples of encoder delay first
+    EXPECT_FALSE(startsOnTime(after(1105, steady), 0.0));
+    EXPECT_FALSE(startsOnTime(after(1105, ring), 0.0));
+    EXPECT_FALSE(startsOnTime(after(kRate / 2 + 1105, steady), 0.5));
 }
 
 TEST_F(AssetSounds, InstrumentKeysClimbAMajorScaleInTune) {

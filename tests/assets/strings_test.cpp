@@ -47,10 +47,16 @@ TEST(StringFiles, EveryLanguageHoldsEveryKeyWithItsText) {
 }
 
 TEST(StringFiles, EnglishMapsEachSentenceToItself) {
+    // Keys whose wording is kept as the code knows them, with the English a reader should see.
+    const std::map<std::string, std::string> mended = {
+        {"What else we can do to improve?", "What else can we do to improve?"},
+    };
     const vx::StringFileReader::Table en = readStringFile("en");
     for (const std::string& key : keys()) {
         SCOPED_TRACE(key);
-        if (outgoingKeys().count(key)) {
+        if (mended.count(key)) {
+            EXPECT_EQ(textOf(en, key), mended.at(key));
+        } else if (outgoingKeys().count(key)) {
             EXPECT_NE(textOf(en, key), key) << "a placeholder key needs a real English text";
         } else {
             EXPECT_EQ(textOf(en, key), key);

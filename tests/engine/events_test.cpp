@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -230,6 +231,42 @@ TEST_F(EventsTest, TouchesCarryTheirLocations) {
     EXPECT_EQ(previous, Vec2(7, 8));
     EXPECT_EQ(now, Vec2(9, 10));
     EXPECT_EQ(h.view().activeTouchCount(), 0u);
+}
+
+// A node's held touches cancelled for it (its screen covered): a cancel now with the live touch,
+// then nothing more of that finger; other nodes' claims and later touches are untouched.
+TEST_F(EventsTest, CancellingANodesTouchesEndsOnlyItsClaims) {
+    Node* screen = child(scene, 0);
+    Node* button = child(screen, 0);
+    Node* other = child(scene, 1);
+    dispatcher().addEventListenerWithSceneGraphPriority(recorder("screen", true), screen);
+    dispatcher().addEventListenerWithSceneGraphPriority(recorder("button", true), button);
+    dispatcher().addEventListenerWithSceneGraphPriority(recorder("other", true), other);
+    Touch* seen = nullptr;
+    auto* held = EventListenerTouchOneByOne::create();
+    held->onTouchBegan = [](Touch*, Event*) { return true; };
+    held->onTouchCancelled = [&seen](Touch* t, Event*) { seen = t; };
+    dispatcher().addEventListenerWithSceneGraphPriority(held, screen);
+
+    h.touchDown(10, 10);
+    log.clear();
+    dispatcher().cancelTouchesForTarget(screen, true);
+    EXPECT_EQ(log, (Log{"screen:cancelled", "button:cancelled"}));
+    ASSERT_NE(seen, nullptr);
+    EXPECT_EQ(seen->getId(), 0);
+    EXPECT_EQ(seen->getLocation(), Vec2(10, 10));
+
+    log.clear();
+    dispatcher().cancelTouchesForTarget(screen, true);
+    EXPECT_TRUE(log.empty()) << "a claim is cancelled once";
+    h.touchMove(12, 12);
+    h.touchUp(12, 12);
+    EXPECT_EQ(log, (Log{"other:moved", "other:ended"}));
+
+    log.clear();
+    touch();
+    EXPECT_EQ(log.front(), "other:began") << "the next finger reaches everyone again";
+    EXPECT_NE(std::find(log.begin(), log.end(), "screen:ended"), log.end());
 }
 
 }  // namespace

@@ -116,6 +116,55 @@ TEST_F(LabelTest, WrapsAtTheDimensionsWidth) {
     EXPECT_EQ(boxed->getContentSize(), Size(std::ceil(oneTwo + 2), 300));
 }
 
+TEST_F(LabelTest, ShrinkToFitKeepsEveryWordWholeAndTheLinesInTheBox) {
+    const float word = widthOf("Supercalifragilistic");
+    const float threeFour = widthOf("three four") + 2;
+    struct Case {
+        const char* text;
+        Size box;
+        bool shrinks;
+    } cases[] = {
+        {"a Supercalifragilistic word", Size(word * 0.7f, 0), true},   // the long word fits at 70 %
+        {"a Supercalifragilistic word", Size(word + 4, 0), false},     // it fits as it is
+        {"one two three four five six", Size(threeFour, 70), true},    // three lines in a box of two
+        {"one two", Size(threeFour, 70), false},
+    };
+    // Every word whole on a line of the box's width, and the lines inside its height.
+    const auto fitsAt = [&](const Case& c, float size) {
+        std::string text = c.text;
+        for (std::size_t start = 0, space = 0; space != std::string::npos; start = space + 1) {
+            space = text.find(' ', start);
+            if (widthOf(text.substr(start, space == std::string::npos ? space : space - start), size) > c.box.width)
+                return false;
+        }
+        Label* free = Label::createWithSystemFont(c.text, kSans, size, Size(c.box.width, 0));
+        return c.box.height <= 0 || free->getContentSize().height <= c.box.height;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        Label* l = Label::createWithSystemFont(c.text, kSans, 30, c.box, TextHAlignment::CENTER);
+        const int unshrunkLines = l->getStringNumLines();
+        l->setShrinkToFit(true);
+        EXPECT_EQ(l->getSystemFontSize(), 30.f);
+        EXPECT_EQ(l->getContentSize().width, std::ceil(c.box.width));
+        if (!c.shrinks) {
+            EXPECT_EQ(l->getShownFontSize(), 30.f);
+            EXPECT_EQ(l->getStringNumLines(), unshrunkLines);
+            continue;
+        }
+        EXPECT_LT(l->getShownFontSize(), 30.f);
+        EXPECT_GE(l->getShownFontSize(), 15.f);
+        EXPECT_TRUE(fitsAt(c, l->getShownFontSize()));
+        EXPECT_FALSE(fitsAt(c, l->getShownFontSize() + 1)) << "shrunk more than it must";
+        EXPECT_LE(inkOf(l->getTexture()).maxX, int(std::ceil(c.box.width)));
+    }
+    // A word that stays too wide at half the size is cut at half the size.
+    Label* hopeless = Label::createWithSystemFont("Supercalifragilistic", kSans, 30, Size(word * 0.3f, 0));
+    hopeless->setShrinkToFit(true);
+    EXPECT_EQ(hopeless->getShownFontSize(), 15.f);
+    EXPECT_GT(hopeless->getStringNumLines(), 1);
+}
+
 TEST_F(LabelTest, EveryLanguageIsCoveredThroughTheFallbackFonts) {
     struct Case {
         const char* language;

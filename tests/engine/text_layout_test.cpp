@@ -116,6 +116,51 @@ TEST(LineBreaker, CjkPunctuationKeepsToItsNeighbours) {
     EXPECT_EQ(wrap(U"一二三。四五", 30.f), (std::vector<std::u32string>{U"一二", U"三。四", U"五"}));
 }
 
+TEST(LineBreaker, ALastLineIsNeverOneLoneCharacterWhenTheLineBeforeCanShare) {
+    struct Case {
+        std::u32string text;
+        float width;
+        std::vector<std::u32string> lines;
+    };
+    const Case cases[] = {
+        // four kana a line would leave "す" alone under "があります"
+        {U"不在着信があります", 40.f, {U"不在着信", U"があり", U"ます"}},
+        {U"不在着信があります", 80.f, {U"不在着信があり", U"ます"}},
+        {U"one two three a", 130.f, {U"one two", U"three a"}},
+        // the line before would keep a single character itself: the lone one stays
+        {U"一二三。四五", 30.f, {U"一二", U"三。四", U"五"}},
+        {U"一二", 10.f, {U"一", U"二"}},
+        // greedy lines of three, three and one: the second hands the last its final character
+        {U"一二三四五六七", 30.f, {U"一二三", U"四五", U"六七"}},
+        // a line of its own that the text asked for keeps its one character
+        {U"一二三四\n五", 40.f, {U"一二三四", U"五"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(utf8(c.text));
+        EXPECT_EQ(wrap(c.text, c.width), c.lines);
+    }
+}
+
+TEST(LineBreaker, AWordIsCutOnlyWhenItAloneIsWiderThanTheLine) {
+    const std::u32string missed = U"У тебя пропущенный звонок";
+    const std::set<std::u32string> words = {U"У", U"тебя", U"пропущенный", U"звонок"};
+    for (float width = 110.f; width <= 260.f; width += 10.f) {
+        SCOPED_TRACE(width);
+        for (const std::u32string& line : wrap(missed, width)) {
+            size_t start = 0;
+            for (size_t space = line.find(U' '); ; space = line.find(U' ', start)) {
+                const std::u32string word = line.substr(start, space == std::u32string::npos ? space : space - start);
+                EXPECT_EQ(words.count(word), 1u) << utf8(word) << " in " << utf8(line);
+                if (space == std::u32string::npos) break;
+                start = space + 1;
+            }
+        }
+    }
+    // eleven letters on a line of ten: the word is cut, as nothing else can show it
+    const auto narrow = wrap(missed, 100.f);
+    EXPECT_NE(std::find(narrow.begin(), narrow.end(), U"пропущенны"), narrow.end());
+}
+
 TEST(LineBreaker, LatinBreaksAfterSpacesAsBefore) {
     EXPECT_EQ(wrap(U"one two three", 70.f), (std::vector<std::u32string>{U"one two", U"three"}));
     EXPECT_EQ(wrap(U"abcdefgh", 30.f), (std::vector<std::u32string>{U"abc", U"def", U"gh"}));

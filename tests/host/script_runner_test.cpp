@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "ScriptRunner.h"
+#include "engine/Log.h"
 
 using host::Script;
 using host::ScriptRunner;
@@ -117,4 +120,33 @@ TEST(ScriptRunner, ExpectScreenMatchesWithOrWithoutNamespace) {
     EXPECT_FALSE(ScriptRunner::screenMatches("Game::HomeScene", "Home"));
     EXPECT_FALSE(ScriptRunner::screenMatches("Game::HomeScene", "Other::HomeScene"));
     EXPECT_FALSE(ScriptRunner::screenMatches("", "HomeScene"));
+}
+
+TEST(ScriptRunner, WaitLogWaitsInRealTimeForALineLoggedAfterItStarts) {
+    FakeGame game;
+    ScriptRunner runner(parse("wait-log Update finished.\nback\n"), game);
+    engine::Log::setEchoToStderr(false);
+    engine::logLine("DownloadManager: Update finished.");  // before the wait: does not count
+    runner.beforeFrame(0.0);
+    runner.beforeFrame(1 / 60.0);
+    EXPECT_TRUE(runner.waitsInRealTime());
+    EXPECT_TRUE(game.events.empty());
+    std::thread([] { engine::logLine("DownloadManager: Update finished."); }).join();  // from a worker
+    runner.beforeFrame(2 / 60.0);
+    engine::Log::setEchoToStderr(true);
+    EXPECT_FALSE(runner.waitsInRealTime());
+    EXPECT_TRUE(runner.finished());
+    EXPECT_FALSE(runner.failed()) << runner.error();
+    EXPECT_EQ(game.events, std::vector<std::string>{"0 back"});
+}
+
+TEST(ScriptRunner, WaitLogFailsWhenNoLineComesInTime) {
+    FakeGame game;
+    ScriptRunner runner(parse("wait 0.1\nwait-log never said\nback\n"), game);
+    runner.setLogWaitLimit(std::chrono::milliseconds(20));
+    play(runner, game, 20);
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    runner.beforeFrame(1.0);
+    EXPECT_TRUE(runner.failed());
+    EXPECT_EQ(runner.error(), "flow.txt:2: wait-log never said: no log line held it within 0.02 s");
 }

@@ -85,9 +85,10 @@ struct VoicePackRunTest : ::testing::Test {
 };
 
 TEST_F(VoicePackRunTest, TheCharacterCalledAfterTheDownloadSpeaksSpanishFromThePack) {
-    // The download runs in real time while the headless game runs as fast as it can: a minute of
-    // game time at home leaves it ample time, and stays clear of the idle call at three minutes.
-    std::ofstream(options.script) << "wait 60\n"
+    // The download runs in real time while the headless game runs as fast as it can: the script
+    // waits for it in real time, well before the idle call at three minutes of game time.
+    std::ofstream(options.script) << "wait-log DownloadManager: Update finished.\n"
+                                     "wait 1\n"
                                      "expect-screen HomeScene\n"
                                      "tap-slot home_screen cotact_list\n"
                                      "wait 1\n"
@@ -98,8 +99,11 @@ TEST_F(VoicePackRunTest, TheCharacterCalledAfterTheDownloadSpeaksSpanishFromTheP
                                      "wait 2\n";
     std::FILE* sink = std::tmpfile();
     const int status = host::HostRun(options, sink, sink).run();
+    std::string said(4096, '\0');
+    std::rewind(sink);
+    said.resize(std::fread(said.data(), 1, said.size(), sink));
     std::fclose(sink);
-    ASSERT_EQ(status, 0);
+    ASSERT_EQ(status, 0) << said;
 
     const std::string pack = options.dataDir + "/es/sound_pack_es/";
     double finishedAt = -1;
@@ -112,7 +116,6 @@ TEST_F(VoicePackRunTest, TheCharacterCalledAfterTheDownloadSpeaksSpanishFromTheP
             spoken.push_back(path);
     }
     ASSERT_GE(finishedAt, 0.0) << "the pack was installed";
-    EXPECT_LT(finishedAt, 60.0);
     ASSERT_EQ(spoken.size(), 2u);
     EXPECT_EQ(spoken[0], pack + "calling/character_entry_5.mp3");
     EXPECT_EQ(spoken[1], pack + "calling/character_sound_5.mp3");

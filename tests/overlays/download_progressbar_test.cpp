@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "OverlayTestSupport.h"
@@ -38,8 +40,9 @@ TEST(DownloadProgressbar, FillAndTextFollowTheProgress) {
         float percent;
         const char* text;
         float fill;
-    } cases[] = {{50.f, "50%", 0.5f}, {12.5f, "12.5%", 0.125f}, {100.f / 3.f, "33.3333%", 1.f / 3.f},
-                 {100.f, "100%", 1.f}};
+    } cases[] = {{50.f, "50%", 0.5f},         {12.5f, "12%", 0.125f}, {100.f / 3.f, "33%", 1.f / 3.f},
+                 {17.3041f, "17%", 0.173041f}, {99.6f, "99%", 0.996f},  {100.f, "100%", 1.f},
+                 {-3.f, "0%", 0.f},            {130.f, "100%", 1.f}};
     OverlayHarness h;
     DownloadProgressbar* bar = showBar(h);
     for (const Case& c : cases) {
@@ -52,29 +55,29 @@ TEST(DownloadProgressbar, FillAndTextFollowTheProgress) {
     }
 }
 
-TEST(DownloadProgressbar, TrainRunsAtFiftyPointsASecondAndComesRoundAgain) {
+TEST(DownloadProgressbar, TrainRunsToTheFillsEdgeAndWaitsThere) {
     OverlayHarness h;
     DownloadProgressbar* bar = showBar(h);
-    bar->onDownloadProgression(100.f);
     const float width = bar->getContentSize().width;
     const float trainWidth = bar->getTrain()->getContentSize().width;
+    const auto front = [&] { return bar->getTrain()->getPositionX() + trainWidth; };
+    // Nothing downloaded: the train waits out of sight.
     h.step(1.f);
-    EXPECT_NEAR(bar->getTrain()->getPositionX(), -trainWidth + 50.f, 0.5f);
-    // Past the right end it starts again outside the left end, and keeps going.
-    float previous = bar->getTrain()->getPositionX();
-    bool wrapped = false;
-    const int frames = int((width + trainWidth) / 50.f * 60.f) + 30;
-    for (int i = 0; i < frames; ++i) {
-        h.frame();
-        const float x = bar->getTrain()->getPositionX();
-        EXPECT_LE(x, width + 1.f);
-        if (x < previous) {
-            wrapped = true;
-            EXPECT_FLOAT_EQ(x, -trainWidth);
-        }
-        previous = x;
+    EXPECT_FLOAT_EQ(front(), 0.f);
+    for (float percent : {17.f, 60.f, 100.f, 40.f}) {
+        SCOPED_TRACE(percent);
+        bar->onDownloadProgression(percent);
+        const float edge = width * percent / 100.f;
+        const float start = front();
+        // it runs there at its speed, neither jumping nor passing the edge
+        h.step(0.1f);
+        const float ran = std::abs(front() - start);
+        EXPECT_NEAR(ran, std::min(std::abs(edge - start), DownloadProgressbar::kTrainSpeed * 0.1f), 3.f);
+        h.step(width / DownloadProgressbar::kTrainSpeed + 0.1f);
+        EXPECT_NEAR(front(), edge, 0.01f);
+        h.step(1.f);
+        EXPECT_NEAR(front(), edge, 0.01f) << "it stays at the edge";
     }
-    EXPECT_TRUE(wrapped);
 }
 
 TEST(DownloadProgressbar, ReportsReachTheBarThroughTheManagerAndStopWhenItIsGone) {

@@ -2,7 +2,11 @@
 // button) stays inside the window's picture, and the button's word fits on it in every language.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "OverlayTestSupport.h"
+#include "engine/Label.h"
+#include "engine/Sprite.h"
 #include "overlays/LanguagesLayer.h"
 #include "overlays/SocialButton.h"
 #include "overlays/SuggestButton.h"
@@ -53,6 +57,41 @@ TEST(LanguagesFit, TheRowUnderTheListStaysInTheWindowAndTheSuggestionFitsItsButt
         h.frame();
         EXPECT_LE(words[0]->getContentSize().width * words[0]->getScaleX(), suggest->getContentSize().width)
             << words[0]->getString();
+    }
+}
+
+TEST(LanguagesFit, TheSuggestionQuestionStaysUnderTheDividerInEveryLanguage) {
+    OverlayHarness h(engine::Size(450, 900));
+    engine::Scene* scene = h.showScreen();
+    Game::LanguagesLayer* layer = Game::LanguagesLayer::create();
+    scene->addChild(layer);
+    layer->show();
+    h.step(0.5f);
+    engine::Node* window = layer->getWindow();
+    Game::LocLabel* question = nullptr;
+    for (Game::LocLabel* l : testsupport::findNodes<Game::LocLabel>(window)) {
+        if (l->getKey() == "What else we can do to improve?") question = l;
+    }
+    ASSERT_NE(question, nullptr);
+    // the dividers: the two stretched lines over the window's width
+    float lowestDivider = 1e9f;
+    for (engine::Sprite* s : testsupport::findNodes<engine::Sprite>(window)) {
+        if (s->getParent() == window && s->getScaleX() == 2.f && s->getAnchorPoint() == engine::Vec2(0.5f, 1.f))
+            lowestDivider = std::min(lowestDivider, s->getBoundingBox().getMinY());
+    }
+    ASSERT_LT(lowestDivider, 1e9f);
+    for (Game::Language language : Game::SettingsManager::getSupportedLanguages()) {
+        SCOPED_TRACE(int(language));
+        Game::SettingsManager::shared()->setLanguage(language);
+        h.frame();
+        const engine::Rect box = inWindow(question, window);
+        EXPECT_LE(box.getMaxY(), lowestDivider - 5.f) << question->getString();
+        EXPECT_GE(box.getMinY(), 0.f);
+        // its lines, laid out alone at the size shown, fit the box
+        engine::Label* alone = engine::Label::createWithSystemFont(
+            question->getString(), question->getSystemFontName(), question->getShownFontSize(),
+            engine::Size(question->getDimensions().width, 0.f));
+        EXPECT_LE(alone->getContentSize().height, question->getContentSize().height) << question->getString();
     }
 }
 

@@ -5,10 +5,15 @@
 #include "engine/EventListener.h"
 #include "engine/ScrollView.h"
 #include "engine/Sprite.h"
+#include "engine/Texture2D.h"
 #include "overlays/FlagRadioBtn.h"
 #include "overlays/LanguagesLayer.h"
 #include "overlays/SocialButton.h"
+#include "services/Language.h"
 #include "services/LocLabel.h"
+#include "services/Localized.h"
+#include "services/SettingsManager.h"
+#include "shell/DataUtils.h"
 #include "ui/IconButton.h"
 #include "ui/VerticalScrollBar.h"
 
@@ -132,6 +137,93 @@ TEST(LanguagesLayer, EveryNameStaysOnItsStripInEveryLanguage) {
             EXPECT_LT(name.getMaxX(), each->getContentSize().width) << each->getNameLabel()->getString();
             EXPECT_EQ(each->getNameLabel()->getMissingGlyphCount(), 0) << each->getNameLabel()->getString();
         }
+    }
+}
+
+// The rows a label's glyphs cover, in its parent's points.
+struct InkRows {
+    float low = 0.f, high = 0.f;
+};
+InkRows inkRows(engine::Label* label) {
+    InkRows rows;
+    engine::Texture2D* t = label->getTexture();
+    if (!t) return rows;
+    int top = -1, bottom = -1;
+    for (int y = 0; y < t->getPixelsHigh(); ++y)
+        for (int x = 0; x < t->getPixelsWide(); ++x)
+            if (t->alphaAt(x, y) > 100) {
+                if (top < 0) top = y;
+                bottom = y;
+            }
+    const engine::Rect box = label->getBoundingBox();
+    const float unit = box.size.height / float(t->getPixelsHigh());
+    rows.high = box.getMaxY() - float(top) * unit;
+    rows.low = box.getMaxY() - float(bottom + 1) * unit;
+    return rows;
+}
+
+TEST(LanguagesLayer, EveryEntryShowsItsOwnNameWithTheCurrentLanguagesWordForIt) {
+    OverlayHarness h;
+    LanguagesWindow window(h);
+    // A parent whose phone speaks Thai still finds "English", and the Thai word for it.
+    engine::ScrollView* list = window.layer->getScrollView();
+    for (Language current : {Game::English, Game::Thai, Game::Arabic, Game::Japanese}) {
+        SCOPED_TRACE(current);
+        const float middle = window.entry(current)->getBoundingBox().getMidY();
+        list->setInnerContainerPosition(engine::Vec2(0.f, list->getContentSize().height * 0.5f - middle));
+        h.frame();
+        h.tapNode(window.entry(current));
+        h.frame();
+        ASSERT_EQ(Game::SettingsManager::shared()->getLanguage(), current);
+        for (FlagRadioBtn* each : window.layer->getFlagButtons()) {
+            engine::Label* own = each->getOwnNameLabel();
+            Game::LocLabel* word = each->getNameLabel();
+            SCOPED_TRACE(word->getString());
+            std::string expected = Game::languageOwnName(each->getLanguage());
+            ASSERT_FALSE(expected.empty());
+            if (isUtf8StringContainsArabicSymbols(expected)) expected = getReversedUtf8String(expected);
+            EXPECT_EQ(own->getString(), expected);
+            EXPECT_EQ(own->getMissingGlyphCount(), 0);
+            EXPECT_EQ(word->getString(),
+                      vx::localized::shared()->getLocString(Game::languageDisplayNameKey(each->getLanguage()).c_str()));
+            // the entry of the current language needs no second word for itself
+            EXPECT_EQ(own->isVisible(), each->getLanguage() != current);
+            if (!own->isVisible()) continue;
+            const InkRows a = inkRows(own), b = inkRows(word);
+            const engine::Rect mark = each->getRadioMark()->getBoundingBox();
+            EXPECT_GT(a.low, b.high) << "the two names overlap";
+            EXPECT_GT(b.high - b.low, 10.f) << "the word is too small to read";
+            for (const InkRows& r : {a, b}) {
+                EXPECT_GE(r.low, 0.f);
+                EXPECT_LE(r.high, each->getContentSize().height);
+            }
+            for (engine::Label* l : {own, static_cast<engine::Label*>(word)}) {
+                EXPECT_GT(l->getBoundingBox().getMinX(), mark.getMaxX());
+                EXPECT_LT(l->getBoundingBox().getMaxX(), each->getContentSize().width);
+            }
+        }
+    }
+    Game::SettingsManager::shared()->setLanguage(Game::English);
+}
+
+TEST(LanguagesLayer, OpensWithTheTickedEntryInView) {
+    for (Language current : {Game::English, Game::Russian, Game::Thai, Game::ChineseTraditional}) {
+        SCOPED_TRACE(current);
+        OverlayHarness h;
+        Game::SettingsManager::shared()->setLanguage(current);
+        LanguagesWindow window(h);
+        engine::ScrollView* list = window.layer->getScrollView();
+        FlagRadioBtn* entry = window.entry(current);
+        ASSERT_TRUE(entry->isChecked());
+        const engine::Rect box = entry->getBoundingBox();
+        const float bottom = list->getInnerContainerPosition().y + box.getMinY();
+        EXPECT_GE(bottom, 0.f) << "below the list's foot";
+        EXPECT_LE(bottom + box.size.height, list->getContentSize().height) << "above its top";
+        // the inner container stays within its range: no gap above the first entry or under the last
+        EXPECT_LE(list->getInnerContainerPosition().y, 0.f);
+        EXPECT_GE(list->getInnerContainerPosition().y,
+                  list->getContentSize().height - list->getInnerContainerSize().height - 0.01f);
+        Game::SettingsManager::shared()->setLanguage(Game::English);
     }
 }
 

@@ -73,6 +73,33 @@ TEST(MoreAppsLayer, FourAppsWithTheirNamesAndLinksFromTheSettings) {
     EXPECT_FLOAT_EQ(buttons[3]->getPositionY(), 800.f + 220.f);
 }
 
+TEST(MoreAppsLayer, WithoutNamesInTheSettingsEachPictureHasItsOwnBuiltInName) {
+    struct Case {
+        const char* settings;
+        std::vector<std::string> names;
+    } cases[] = {
+        {"{}", {"Little Train", "Puzzle Box", "Paint & Play", "Fish Pond"}},
+        {R"({"moreAppsNames": ["Zoo", "", "Piano", ""]})", {"Zoo", "Puzzle Box", "Piano", "Fish Pond"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.settings);
+        OverlayHarness h;
+        h.useSettings(c.settings);
+        MoreAppsWindow apps(h, false);
+        std::vector<Game::MoreAppsButton*> buttons = apps.children<Game::MoreAppsButton>();
+        ASSERT_EQ(buttons.size(), 4u);
+        for (std::size_t i = 0; i < buttons.size(); ++i) {
+            engine::Label* name = buttons[i]->getNameLabel();
+            EXPECT_EQ(name->getString(), c.names[i]);
+            EXPECT_TRUE(name->isVisible());
+            EXPECT_EQ(name->getMissingGlyphCount(), 0);
+            // under its picture, not on it
+            const engine::Rect label = name->getBoundingBox();
+            EXPECT_LT(label.getMaxY(), 0.f);
+        }
+    }
+}
+
 TEST(MoreAppsLayer, TapOpensTheLinkOnceAndTheWindowStays) {
     OverlayHarness h;
     h.useSettings(kSettings);

@@ -5,10 +5,14 @@
 #include "engine/Director.h"
 #include "engine/EventDispatcher.h"
 #include "engine/EventListener.h"
+#include "engine/Label.h"
+#include "engine/Scale9Sprite.h"
+#include "engine/Widget.h"
 #include "overlays/RequestReviewLayer.h"
 #include "overlays/ShareTexts.h"
 #include "overlays/SocialButton.h"
 #include "overlays/SuggestButton.h"
+#include "services/SettingsManager.h"
 #include "skeleton/SkeletonNode.h"
 #include "ui/IconButton.h"
 #include "ui/WarningMessageBox.h"
@@ -208,10 +212,47 @@ TEST(RequestReviewLayer, HoldsTheRateShareAndSuggestRowsInEnglish) {
     overlaytest::collectLabels(window.layer.get(), labels);
     std::vector<std::string> texts;
     for (engine::Label* l : labels) texts.push_back(l->getString());
-    for (const char* text : {"Rate us", "Share with your friends", "What else we can do to improve?", "Suggest"}) {
+    for (const char* text : {"Rate us", "Share with your friends", "What else can we do to improve?", "Suggest"}) {
         EXPECT_NE(std::find(texts.begin(), texts.end(), text), texts.end()) << text;
     }
     EXPECT_NE(findChild<Game::SuggestButton>(window.layer.get()), nullptr);
+}
+
+TEST(RequestReviewLayer, APanelLiesBehindEveryWordAndButtonInEveryLanguage) {
+    OverlayHarness h(engine::Size(450, 900));
+    for (Game::Language language : Game::SettingsManager::getSupportedLanguages()) {
+        SCOPED_TRACE(int(language));
+        Game::SettingsManager::shared()->setLanguage(language);
+        ReviewWindow window(h, false);
+        engine::Scale9Sprite* panel = window.layer->getPanel();
+        ASSERT_NE(panel, nullptr);
+        engine::Node* container = panel->getParent();
+        const engine::Rect behind = panel->getBoundingBox();
+        std::vector<engine::Node*> front;
+        std::vector<engine::Label*> labels;
+        overlaytest::collectLabels(container, labels);
+        front.insert(front.end(), labels.begin(), labels.end());
+        std::vector<engine::Widget*> widgets;
+        findAll(container, widgets);
+        front.insert(front.end(), widgets.begin(), widgets.end());
+        ASSERT_GE(front.size(), 10u);
+        for (engine::Node* node : front) {
+            if (node->getParent() != container) continue;  // the word on the suggestion button rides it
+            const engine::Rect box = node->getBoundingBox();
+            EXPECT_GT(node->getLocalZOrder(), panel->getLocalZOrder());
+            EXPECT_GE(box.getMinX(), behind.getMinX());
+            EXPECT_LE(box.getMaxX(), behind.getMaxX());
+            EXPECT_GE(box.getMinY(), behind.getMinY());
+            EXPECT_LE(box.getMaxY(), behind.getMaxY());
+        }
+        // and it stays on the window
+        const engine::Vec2 low = container->convertToWorldSpace(behind.origin);
+        const engine::Vec2 high = container->convertToWorldSpace(engine::Vec2(behind.getMaxX(), behind.getMaxY()));
+        EXPECT_GE(low.x, 0.f);
+        EXPECT_LE(high.x, 450.f);
+        window.layer->removeFromParent();
+    }
+    Game::SettingsManager::shared()->setLanguage(Game::English);
 }
 
 TEST(RequestReviewLayer, OnACutCanvasEverythingStaysOnTheWindow) {

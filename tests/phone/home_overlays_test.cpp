@@ -96,10 +96,13 @@ TEST_F(HomeOverlaysTest, OneProgressBarAtTheTopWhileADownloadRuns) {
     const engine::Size win = h.director().getWinSize();
     EXPECT_EQ(bars[0]->getAnchorPoint(), engine::Vec2(0.5f, 1.f));
     EXPECT_FLOAT_EQ(bars[0]->getPositionX(), win.width * 0.5f);
-    EXPECT_FLOAT_EQ(bars[0]->getPositionY(), win.height - 10.f * g);
-    // Not hidden under the header, which shares the top of the window.
+    // Just under the header, clear of its dots, and drawn over anything else there.
     std::vector<Game::Header*> headers = findNodes<Game::Header>(home);
     ASSERT_EQ(headers.size(), 1u);
+    const float headerFoot = headers[0]->getBoundingBox().getMinY();
+    EXPECT_LE(bars[0]->getBoundingBox().getMaxY(), headerFoot);
+    EXPECT_NEAR(bars[0]->getBoundingBox().getMaxY(), headerFoot - 8.f * g, 1.f);
+    EXPECT_GT(bars[0]->getBoundingBox().getMinY(), win.height * 0.5f);
     EXPECT_GT(bars[0]->getLocalZOrder(), headers[0]->getLocalZOrder());
 
     report(Code::UPDATE_FINISHED, 0.f);

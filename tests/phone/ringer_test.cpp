@@ -8,6 +8,7 @@
 #include "phone/CallerScene.h"
 #include "phone/RingerScene.h"
 #include "services/LocLabel.h"
+#include "services/SettingsManager.h"
 #include "skeleton/Animation.h"
 #include "skeleton/SkeletonNode.h"
 #include "ui/IconButton.h"
@@ -365,6 +366,35 @@ TEST(Ringer, HiddenButtonsAndMovedTouchesDoNothing) {
         EXPECT_EQ(h.runningScene()->asTransition(), nullptr) << c.what;
         EXPECT_TRUE(h.effectNames().empty()) << c.what;
     }
+}
+
+TEST(Ringer, MissedCallTextKeepsItsWordsWholeInEveryLanguageWrittenWithSpaces) {
+    CallsHarness h;
+    h.open(RingerScene::createScene(Game::MissedCall, -1, ""));
+    RingerScene* ringer = h.screen<RingerScene>();
+    ASSERT_NE(ringer, nullptr);
+    Game::LocLabel* label = ringer->getMissedCallLabel();
+    ASSERT_NE(label, nullptr);
+    for (Game::Language language : {Game::Russian, Game::English, Game::German, Game::French, Game::Spanish,
+                                    Game::Portuguese, Game::Dutch, Game::Indonesian, Game::Hindi}) {
+        SCOPED_TRACE(int(language));
+        Game::SettingsManager::shared()->setLanguage(language);
+        const std::string text = label->getString();
+        EXPECT_GT(label->getShownFontSize(), 0.f);
+        std::size_t start = 0;
+        for (std::size_t space = text.find(' '); ; space = text.find(' ', start)) {
+            const std::string word = text.substr(start, space == std::string::npos ? space : space - start);
+            engine::Label* alone =
+                engine::Label::createWithSystemFont(word, label->getSystemFontName(), label->getShownFontSize());
+            EXPECT_LE(alone->getContentSize().width, label->getDimensions().width) << word << " is cut";
+            if (space == std::string::npos) break;
+            start = space + 1;
+        }
+    }
+    Game::SettingsManager::shared()->setLanguage(Game::Russian);
+    EXPECT_LT(label->getShownFontSize(), label->getSystemFontSize()) << "the long Russian word at full size";
+    Game::SettingsManager::shared()->setLanguage(Game::English);
+    EXPECT_EQ(label->getShownFontSize(), label->getSystemFontSize());
 }
 
 TEST(Ringer, MissedCallClosesOnTheBackKeyAndPulsesItsText) {

@@ -33,10 +33,10 @@ TEST_F(TextureManagerTest, MissingFileIsReplacedByTheErrorImageAndLogged) {
     EXPECT_NE(std::find(lines.begin(), lines.end(),
                         "TextureManager: file textures/icons/home_normal.png not found. Replacing with error.png"),
               lines.end());
-    // The fixture holds 3 of the 56 files; each missing one is reported once, at construction.
-    EXPECT_EQ(lines.size(), 53u);
+    // The fixture holds 3 of the 58 files; each missing one is reported once, at construction.
+    EXPECT_EQ(lines.size(), 55u);
     textures->getTextureInfo(Game::IconHomeNormal);
-    EXPECT_EQ(log.startingWith("TextureManager: ").size(), 53u);
+    EXPECT_EQ(log.startingWith("TextureManager: ").size(), 55u);
 }
 
 TEST_F(TextureManagerTest, RegisteredImageIsMeasuredOnFirstUse) {

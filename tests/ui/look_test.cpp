@@ -100,11 +100,14 @@ TEST(Look, WarningBoxAndSpinnerOverAColourLayer) {
     expectNear(frames.at(10, 10), dimmed, 6, "darkened screen");
     expectNear(frames.at(440, 890), dimmed, 6, "darkened screen");
 
-    // The white panel, 560 x 200 at 1.1 g, around the centre; the message in black inside it.
+    // The white card, 560 x 200 at 1.1 g, around the centre, with an orange rim and rounded
+    // corners; the message in black inside it.
     const float g = 450.f / 800.f;
     const float halfW = 280.f * 1.1f * g, halfH = 100.f * 1.1f * g;
-    expectNear(frames.at(225 - halfW + 8, 450 - halfH + 8), Rgb{255, 255, 255}, 4, "panel corner");
-    expectNear(frames.at(225 + halfW - 40, 450 - halfH + 6), Rgb{255, 255, 255}, 4, "panel corner");
+    expectNear(frames.at(225 - halfW + 20, 450 - halfH + 20), Rgb{255, 255, 255}, 4, "inside the card");
+    expectNear(frames.at(225 + halfW - 40, 450 + halfH - 20), Rgb{255, 255, 255}, 4, "inside the card");
+    expectNear(frames.at(225 - halfW + 2, 450), Rgb{255, 179, 71}, 40, "the card's rim");
+    expectNear(frames.at(225 - halfW + 1, 450 + halfH - 1), dimmed, 8, "a rounded corner");
     expectNear(frames.at(225 - halfW - 6, 450), dimmed, 6, "just left of the panel");
     int dark = 0;
     for (float x = 225 - halfW; x < 225 + halfW; x += 1)
@@ -128,7 +131,7 @@ TEST(Look, WarningBoxAndSpinnerOverAColourLayer) {
     frames.save("ui_warning_box_spinner.png");
     const Rgb twiceDimmed{int(dimmed.r * dim), int(dimmed.g * dim), int(dimmed.b * dim)};
     expectNear(frames.at(10, 10), twiceDimmed, 4, "darkened twice");
-    expectNear(frames.at(225 - halfW + 8, 450 - halfH + 8), Rgb{55, 55, 55}, 6, "panel under the spinner");
+    expectNear(frames.at(225 - halfW + 20, 450 - halfH + 20), Rgb{55, 55, 55}, 6, "panel under the spinner");
     // The wheel's background, 0.7 g, at full strength in the middle.
     const engine::Size wheelBack = spinner->getWheel()->getParent()->getContentSize();
     const float halfBack = wheelBack.width * 0.7f * g * 0.5f;

@@ -28,12 +28,15 @@ def _weighting(f):
     return hp * shelf
 
 
-def loudness_db(x):
+def loudness_db(x, gated=True):
     """Gated mean power of 50 ms blocks (weighted), in dB relative to full scale: silence between
-    sounds does not pull the figure down, so short blips and long loops compare fairly."""
+    sounds does not pull the figure down, so short blips and long loops compare fairly. A background
+    loop plays on and on, its pauses included, so it is measured ungated, as a whole cycle."""
     if len(x) == 0:
         return -120.0
     w = fft_filter(np.asarray(x, dtype=float), _weighting)
+    if not gated:
+        return 10.0 * np.log10(max(float(np.mean(w ** 2)), 1e-12))
     blk = int(0.05 * RATE)
     hop = blk // 2
     if len(w) < blk:
@@ -71,16 +74,17 @@ def limit(x, ceiling):
     return x * out
 
 
-def finish(x, target_db, max_limit_db=9.0):
+def finish(x, target_db, max_limit_db=9.0, gated=True):
     """Removes DC, scales to the target loudness, then holds peaks under the ceiling: up to
-    max_limit_db of limiting for snappy sounds, beyond that the whole sound is lowered instead."""
+    max_limit_db of limiting for snappy sounds, beyond that the whole sound is lowered instead.
+    gated: how the loudness is measured (see loudness_db)."""
     x = np.asarray(x, dtype=float)
     x = x - np.mean(x)
     peak = np.max(np.abs(x)) if len(x) else 0.0
     if peak <= 0:
         raise ValueError("silent sound")
     ceiling = 10 ** (CEILING_DB / 20)
-    x = x * 10 ** ((target_db - loudness_db(x)) / 20)
+    x = x * 10 ** ((target_db - loudness_db(x, gated)) / 20)
     over = np.max(np.abs(x)) / ceiling
     if over > 10 ** (max_limit_db / 20):
         x = x * 10 ** (max_limit_db / 20) / over
@@ -122,14 +126,20 @@ def decode(mp3_path):
 
 
 def encode(x):
-    """MP3 bytes of x; re-encodes a little quieter while the decoded peak passes LIMIT_DB."""
+    """MP3 bytes of x; re-encodes a little quieter while the decoded peak passes LIMIT_DB.
+
+    The gapless header must give back exactly len(x) samples: without it a decoder plays the
+    encoder's delay and padding (some 35 ms of silence) at every turn of a loop."""
     with tempfile.TemporaryDirectory(prefix="toyphone-snd-") as tmp:
         src, dst = os.path.join(tmp, "s.wav"), os.path.join(tmp, "s.mp3")
         for _ in range(4):
             with open(src, "wb") as f:
                 f.write(wav_bytes(x))
             _run(LAME + [src, dst])  # a file, not a pipe: lame writes the gapless header at the end
-            peak = db(np.max(np.abs(decode(dst))))
+            decoded = decode(dst)
+            if len(decoded) != len(x):
+                raise RuntimeError(f"lame's gapless header gives {len(decoded)} samples for {len(x)}")
+            peak = db(np.max(np.abs(decoded)))
             if peak <= LIMIT_DB:
                 break
             x = x * 10 ** ((LIMIT_DB - 0.3 - peak) / 20)

@@ -109,8 +109,9 @@ def _bg_themes():
         themes[f"boy_music_bg{i + 1}"] = (top, art.mix(col, "#ffffff", 0.9), art.mix(col, "#000000", 0.1),
                                           ["\U0001F3B5", "\U0001F3B6", "\U0001F3B5", "\U0001F3B6", "\u2728",
                                            "\U0001F3B5"])
-    themes["boy_game"] = ("#8fe0ff", "#fffbe8", "#ffb347", ["\U0001F388", "\U0001FAE7", "\u2601\ufe0f",
-                                                            "\U0001F3A0", "\U0001FAE7", "\U0001F388"])
+    # The balloon game's sky: a kite and a rainbow, nothing that looks like a balloon to pop.
+    themes["boy_game"] = ("#8fe0ff", "#fffbe8", "#ffb347", ["\U0001F308", "\U0001FAE7", "\u2601\ufe0f",
+                                                            "\U0001F3A0", "\U0001FAE7", "\U0001FA81"])
     for a, (top, bottom, ground, deco) in HABITATS.items():
         themes[f"boy_{a}_bg"] = (top, bottom, ground, deco + deco[:1] + deco[1:2] + deco[2:3])
     return themes
@@ -454,8 +455,9 @@ def character_screen_bg():
     sk.skin("boy")
     wx0, wy0, wx1, wy1 = FRAME_WINDOW
     c = art.Canvas(800, 1600, bg="#3a6fe0", ss=2)
+    # White under the window too: the window is cut away, and a blue drawn there would bleed a hairline
+    # into the frame's inner edge where the drawing's smoothing reaches past it.
     c.rect((wx0 - 12, 1588 - wy1, wx1 + 12, 1612 - wy0), "#ffffff")
-    c.rect((wx0, 1600 - wy1, wx1, 1600 - wy0), "#3a6fe0")
     c.rect((330, 1440, 470, 1460), "#2a4fa8", radius=10)
     img = c.done()
     img.putalpha(255)

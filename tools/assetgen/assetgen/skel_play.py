@@ -224,6 +224,34 @@ def _piano():
     return c.done()
 
 
+def _acoustic_guitar():
+    """A round wooden guitar with a sound hole and six strings, leaning like the electric guitar
+    picture of the bass: side by side they read as two instruments."""
+    wood, rim, dark = "#e0a35a", "#8a5424", "#3b2412"
+    c = art.Canvas(320, 560, ss=2)
+    c.rect((126, 0, 194, 64), dark, radius=14)                                  # headstock
+    for y in (14, 32, 50):
+        c.circle(116, y, 8, "#e8e8e8", outline="#8a8a8a", width=2)
+        c.circle(204, y, 8, "#e8e8e8", outline="#8a8a8a", width=2)              # six pegs
+    c.rect((140, 56, 180, 250), "#a86a32", radius=6)                            # neck
+    c.rect((146, 56, 174, 250), "#4a2e18", radius=4)                            # fretboard
+    for y in range(80, 250, 26):
+        c.line([(146, y), (174, y)], "#d9d9d9", 2)
+    c.ellipse((52, 196, 268, 372), wood, outline=rim, width=8)                  # upper bout
+    c.ellipse((20, 296, 300, 552), wood, outline=rim, width=8)                  # lower bout
+    c.ellipse((60, 204, 260, 364), wood).ellipse((28, 304, 292, 544), wood)     # one body, no seam
+    c.circle(160, 336, 46, "#c98a40").circle(160, 336, 38, dark)                # sound hole
+    c.rect((118, 452, 202, 474), dark, radius=6)                                # bridge
+    for x in (150, 154, 158, 162, 166, 170):
+        c.line([(x, 20), (x, 462)], "#f4f4f4", 1.5)                            # six strings
+    img = c.done().rotate(-32, resample=Image.BICUBIC, expand=True)
+    img = img.crop(img.getbbox())
+    img.thumbnail((400, 400), Image.LANCZOS)
+    out = Image.new("RGBA", (400, 400), (0, 0, 0, 0))
+    out.alpha_composite(img, ((400 - img.width) // 2, (400 - img.height) // 2))
+    return out
+
+
 def _instrument_picture(name):
     folder, ch, col = INSTRUMENTS[name]
     if name == "Harp":
@@ -232,9 +260,9 @@ def _instrument_picture(name):
         return _xylophone()
     if name == "Piano":
         return _piano()
+    if name == "Guitar":
+        return _acoustic_guitar()
     img = E(ch, 400)
-    if name == "bass_guitar":
-        img = art.tint(img, "#8fb8ff")
     if name == "cat violin":
         cat = E("\U0001F431", 210)
         out = Image.new("RGBA", (460, 480), (0, 0, 0, 0))
@@ -370,10 +398,22 @@ def balloon(name):
 
 
 def _bubble_img(tint):
-    c = art.Canvas(230, 230)
-    c.circle(115, 115, 110, art.rgba(tint, 70), outline=art.rgba(tint, 230), width=8)
-    c.ellipse((50, 40, 110, 90), (255, 255, 255, 190)).circle(160, 170, 10, (255, 255, 255, 150))
-    return c.done()
+    """Clear in the middle, where the animal's picture shows through, tinted towards the rim; the
+    shine sits on the rim, off the animal."""
+    import numpy as np
+    n = 230
+    y, x = np.mgrid[0:n, 0:n] + 0.5
+    r = np.hypot(x - n / 2, y - n / 2)
+    alpha = np.clip((r - 86) / (108 - 86), 0, 1) ** 1.5 * 80 * (r <= 110)
+    fill = np.zeros((n, n, 4), dtype=np.uint8)
+    fill[..., :3] = art.rgba(tint)[:3]
+    fill[..., 3] = alpha.astype(np.uint8)
+    img = Image.fromarray(fill, "RGBA")
+    ring = art.Canvas(n, n)
+    ring.circle(115, 115, 110, (0, 0, 0, 0), outline=art.rgba(tint, 230), width=8)
+    ring.ellipse((38, 30, 88, 62), (255, 255, 255, 200)).circle(186, 168, 9, (255, 255, 255, 160))
+    img.alpha_composite(ring.done())
+    return img
 
 
 def bubble(name):

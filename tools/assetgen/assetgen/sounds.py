@@ -45,7 +45,8 @@ def render(path, entry):
         x = dsp.quiet_rotation(x, recipes.LOOP_LEAD.get(maker, 0.0))
     else:
         x = dsp.fade(x, 0.002, 0.012)
-    return enc.finish(x, recipes.LOUDNESS[cls])
+    # a background loop is heard whole, pauses and all; an effect or a ring by its sounding part
+    return enc.finish(x, recipes.LOUDNESS[cls], gated=not (loop and cls == "bed"))
 
 
 def _work(path, entries):

@@ -1,7 +1,8 @@
 """String files: "localized/localized_" + code for every locale, one `"key" = "value";` line per key.
 
 Translations are data in tools/assetgen/strings/<code>.json. English maps every key to itself, except
-the texts that are not sentences of their own (share and mail texts), which en.json holds.
+the texts that are not sentences of their own (share and mail texts) and keys whose wording reads
+wrong, which en.json holds.
 """
 import functools
 import json

@@ -84,6 +84,17 @@ def _panel(w, h, fill, border, radius=50):
     return c.done()
 
 
+def _card(size, fill, border, border_w, radius, shadow):
+    """A rounded card drawn for nine-slice stretching: corners of `radius` plus the border (and the
+    shadow's reach below) stay whole, the middle stretches. Its insets are the game's to know."""
+    pad = 6 if shadow else 0
+    c = art.Canvas(size, size, ss=2)
+    if shadow:
+        c.rect((2, pad + 2, size - 2, size), (0, 0, 0, 70), radius=radius)
+    c.rect((0, 0, size, size - pad), fill, radius=radius, outline=border, width=border_w)
+    return c.done()
+
+
 def _wide_button(w, h, fill, pressed):
     """A plain pill: the screens centre a localized word on it, which may be long."""
     fill = art.mix(fill, "#000000", 0.2) if pressed else art.rgba(fill)
@@ -224,6 +235,10 @@ def texture_table():
         "textures/contact_list/scroll.png": lambda: _bar(19, 60, "#ff8a1f"),
         "textures/contact_list/scroll_bar.png": lambda: _bar(19, 200, (255, 255, 255, 140)),
         "textures/bg.png": lambda: _panel(720, 1180, "#3a7bd5", "#ffffff"),
+        # The warning box and the toast: a white card with the phone's orange rim and a soft shadow.
+        "textures/misc/message_panel.png": lambda: _card(160, "#ffffff", "#ffb347", 8, 40, True),
+        # Behind the review window's words, so they read on any sky.
+        "textures/request_review/panel.png": lambda: _card(200, (24, 64, 140, 170), (255, 255, 255, 220), 6, 56, False),
         "textures/play_button.webp": _play_button,
     }
     for name, (fill, ch, text) in SOCIAL.items():
