@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/Director.h"
-#include "ui/Header.h"
+#include "engine/Sprite.h"
 
 namespace Game {
 
@@ -17,6 +17,7 @@ engine::Size window() { return engine::Director::getInstance()->getWinSize(); }
 }  // namespace
 
 const engine::Size ViewSettings::designResolution(800.f, 1600.f);
+const char* const ViewSettings::kHeaderImage = "textures/misc/header_boy.png";
 float ViewSettings::headerHeight = 0.f;
 bool ViewSettings::headerMeasured = false;
 
@@ -62,10 +63,10 @@ engine::Point ViewSettings::canvasToWindow(const engine::Point& canvasPoint) {
 
 engine::Point ViewSettings::getExitPos() {
     if (!headerMeasured) {
-        // Measured on a throw-away header; the autorelease pool frees it.
-        Header* header = Header::create();
-        if (header) {
-            headerHeight = header->getContentSize().height * header->getScaleY();
+        // Measured on a throw-away sprite of the header's picture, which the header shows at GUI
+        // scale; the autorelease pool frees it.
+        if (engine::Sprite* strip = engine::Sprite::create(kHeaderImage)) {
+            headerHeight = strip->getContentSize().height * getGuiScale();
         }
         headerMeasured = true;
     }

@@ -32,6 +32,10 @@ public:
     static engine::Point toScreenLayer(const engine::Point& windowPoint);
     static engine::Point canvasToWindow(const engine::Point& canvasPoint);
 
+    // The picture of the strip across the top of every screen (ui's Header shows it). Its height
+    // at GUI scale decides where the back button sits.
+    static const char* const kHeaderImage;
+
     // Height of the screen header in window points; measured on the first getExitPos() and then
     // kept for the life of the process, even if the window changes.
     static float headerHeight;

@@ -1,25 +1,18 @@
 #include "ui/Header.h"
 
 #include <algorithm>
-#include <string>
 
 #include "engine/Director.h"
 #include "shell/ViewSettings.h"
 
 namespace Game {
 
-namespace {
-const std::string kImagePrefix = "textures/misc/header_";
-const std::string kSkin = "boy";
-const std::string kImageExtension = ".png";
-}  // namespace
-
 Header* Header::create() {
     return engine::createAutoreleased<Header>();
 }
 
 bool Header::init() {
-    initWithFile(kImagePrefix + kSkin + kImageExtension);
+    initWithFile(ViewSettings::kHeaderImage);
     // Scaled with the canvas, and stretched across the whole window where it is wider.
     const engine::Rect window = ViewSettings::getBleedRect();
     const float g = ViewSettings::getGuiScale();
