@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "engine/Director.h"
@@ -96,7 +97,17 @@ TEST(Header, HangsFromTheTopOfTheWindowAcrossItsWidth) {
         Game::Header* header = Game::Header::create();
         ASSERT_NE(header, nullptr);
         EXPECT_FLOAT_EQ(header->getScaleY(), c.scale);
-        EXPECT_GE(header->getContentSize().width * header->getScaleX(), c.width - 1e-2f) << "reaches both sides";
+        EXPECT_FLOAT_EQ(header->getScaleX(), c.scale) << "never stretched: its dots keep their shape";
+        // With its ends it spans the whole window (in a screen layer: the bleed rectangle).
+        float low = header->getBoundingBox().getMinX(), high = header->getBoundingBox().getMaxX();
+        for (engine::Node* end : header->getChildren()) {
+            const engine::Rect box = end->getBoundingBox();
+            low = std::min(low, header->getPositionX() + (box.getMinX() - header->getContentSize().width * 0.5f) * c.scale);
+            high = std::max(high, header->getPositionX() + (box.getMaxX() - header->getContentSize().width * 0.5f) * c.scale);
+        }
+        const engine::Rect window = ViewSettings::getBleedRect();
+        EXPECT_LE(low, window.getMinX() + 0.5f);
+        EXPECT_GE(high, window.getMaxX() - 0.5f);
         EXPECT_EQ(header->getAnchorPoint(), engine::Vec2(0.5f, 1.f));
         EXPECT_NEAR(header->getPosition().x, c.at.x, 1e-3f);
         EXPECT_NEAR(header->getPosition().y, c.at.y, 1e-3f);
