@@ -184,6 +184,8 @@ std::string hostUsage() {
            "                            wait S | tap X Y | down X Y | move X Y | up X Y | hold X Y S\n"
            "                            tap-slot SKELETON SLOT | tap-bone SKELETON BONE | back\n"
            "                            screenshot FILE | expect-screen CLASS | wait-log TEXT\n"
+           "                            tap-canvas X Y | hold-canvas X Y S (a point of the game's\n"
+           "                            800x1600 design canvas, wherever the window's shape puts it)\n"
            "                          (points, origin at the bottom left of the window; SLOT and\n"
            "                          BONE are spelt as in the assets, e.g. cotact_list, key_hase:\n"
            "                          --dump-skeleton lists them). Headless, the run ends with\n"
