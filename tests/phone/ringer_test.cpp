@@ -364,7 +364,7 @@ TEST(Ringer, HiddenButtonsAndMovedTouchesDoNothing) {
         h.frames(3);
         EXPECT_NE(h.screen<RingerScene>(), nullptr) << c.what;
         EXPECT_EQ(h.runningScene()->asTransition(), nullptr) << c.what;
-        EXPECT_TRUE(h.effectNames().empty()) << c.what;
+        EXPECT_TRUE(h.screenEffectsPlayed().empty()) << c.what;
     }
 }
 

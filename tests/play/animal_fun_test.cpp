@@ -221,7 +221,7 @@ TEST(AnimalFun, EveryAnimalAnswersTapsInsideItsBoxOnly) {
         }
         drag(h, engine::Vec2(box.getMinX() - m, box.getMinY() + 30), onAnimal(scene));
         EXPECT_EQ(playing(scene), "default");
-        EXPECT_TRUE(h.effectsPlayed().empty());
+        EXPECT_TRUE(h.screenEffectsPlayed().empty());
 
         for (int corner = 0; corner < 4; ++corner) {
             const engine::Rect now = animalBox(scene);  // the box of the pose the touch meets
@@ -249,7 +249,7 @@ TEST(AnimalFun, TouchesDuringAReactionAreIgnored) {
     h.tap(400, 800);  // where the hidden play button is
     EXPECT_EQ(playing(scene), first);
     EXPECT_EQ(scene->getNextReaction(), next);
-    EXPECT_TRUE(h.effectsPlayed().empty());
+    EXPECT_TRUE(h.screenEffectsPlayed().empty());
 }
 
 TEST(AnimalFun, PlayButtonPlaysTheNextReaction) {

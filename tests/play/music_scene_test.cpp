@@ -181,7 +181,7 @@ TEST(MusicScene, TouchesOffTheTargetsDoNothing) {
         h.touchMove(c.up.x, c.up.y);
         h.touchUp(c.up.x, c.up.y);
         h.step(0.1f);
-        EXPECT_TRUE(h.effectsPlayed().empty());
+        EXPECT_TRUE(h.screenEffectsPlayed().empty());
         EXPECT_EQ(h.screen<MusicScene>(), music) << "no change of instrument";
         EXPECT_FALSE(music->isPopupOpen());
     }
@@ -251,9 +251,11 @@ TEST(MusicScene, ThePopupPlaysTheTuneAndClosesByItself) {
         // While the tune plays, keys and arrows do nothing.
         h.audio.clear();
         ASSERT_TRUE(h.tapBone(*music->getScreenSkeleton(), "key3"));
+        h.step(0.25f);  // past the gap between two small answers
         ASSERT_TRUE(h.tapSlot(*music->getScreenSkeleton(), "back"));
-        h.step(0.6f);
-        EXPECT_TRUE(h.effectsPlayed().empty());
+        h.step(0.35f);
+        EXPECT_TRUE(h.screenEffectsPlayed().empty());
+        EXPECT_EQ(h.effectCount(h.kUntakenTapSound), 2) << "each tap gets the small answer";
         EXPECT_EQ(h.screen<MusicScene>(), music);
 
         // It closes tuneDuration seconds after the entrance ended.

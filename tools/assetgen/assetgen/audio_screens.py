@@ -141,6 +141,11 @@ def keypad_slide(s):
     return _mix(0.5, (fx.whoosh(s, 3000, 700, 0.4, 1.4), 0.0, 1.0), (fx.click(s), 0.38, 0.3))
 
 
+def empty_tap(s):
+    """The small answer to a tap that no control took: a few high, quiet bells, no screen's own sound."""
+    return _mix(0.35, (fx.sparkle(s, 0.28, 3, 91, 99), 0.0, 1.0))
+
+
 def soft_tick(s):
     return _mix(0.12, (fx.pop(s, 700, 1400, 0.06), 0.0, 1.0), (fx.click(s + 1, 0.02), 0.0, 0.4))
 
