@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <set>
 #include <string>
 #include <vector>
 
+#include "Controls.h"
 #include "PlayHarness.h"
 #include "engine/Director.h"
 #include "play/MusicScene.h"
@@ -217,6 +220,26 @@ TEST(MusicScene, TheArrowsStepThroughTheInstrumentsInARing) {
         EXPECT_EQ(shown->getInstrumentIndex(), c.to);
         EXPECT_EQ(h.sceneStack().size(), 2u) << "replaced, not pushed";
         EXPECT_TRUE(trackPlaying(h)) << "the new screen keeps the music going";
+    }
+}
+
+// Grown for its tune, no instrument's picture (the drum's sticks included) reaches into the music
+// bar; its soft glow may.
+TEST(MusicScene, ThePopupInstrumentStaysUnderTheMusicBar) {
+    for (int index = 0; index < 11; ++index) {
+        SCOPED_TRACE(index);
+        PlayHarness h;
+        MusicScene* music = openMusic(h, index);
+        ASSERT_NE(music, nullptr);
+        const float barBottom = music->getMusicBar()->getBoundingBox().getMinY();
+        tapInstrument(h, music);
+        float top = 0.f;
+        for (int f = 0; f < 90; ++f) {
+            h.frame();
+            top = std::max(top, getSlotBoundingBox(music->getInstrumentSkeleton(), "body").getMaxY());
+        }
+        ASSERT_TRUE(music->isPopupOpen());
+        EXPECT_LE(top, barBottom);
     }
 }
 
