@@ -18,6 +18,7 @@
 #include "FigureFixture.h"
 #include "HostRun.h"
 #include "SceneProbe.h"
+#include "data/BuildSettings.h"
 #include "engine/EventDispatcher.h"
 #include "engine/EventListener.h"
 #include "engine/FileUtils.h"
@@ -25,7 +26,6 @@
 #include "engine/Log.h"
 #include "engine/Scene.h"
 #include "engine/Touch.h"
-#include "shell/BuildSettings.h"
 #include "shell/SkeletonLoading.h"
 #include "skeleton/SkeletonNode.h"
 #include "support/Harness.h"
@@ -307,6 +307,26 @@ TEST_F(HostRunTest, ScriptedViewerRunLogsStepsAndSavesScreenshots) {
         if (v["kind"] == "script") lines.push_back(v["line"].asInt());
     }
     EXPECT_EQ(lines, (std::vector<int>{1, 2, 3, 4, 5}));
+}
+
+// The figures of the run: every one there, the peaks at least the finals.
+TEST_F(HostRunTest, MemoryFiguresAreWrittenWhenTheRunEnds) {
+    options.viewSkeleton = "figure";
+    options.seconds = 0.5;
+    options.memoryStats = root + "memory.json";
+    ASSERT_EQ(run(), 0) << err;
+    std::ifstream in(options.memoryStats);
+    Json::Value v;
+    std::string errors;
+    ASSERT_TRUE(Json::parseFromStream(Json::CharReaderBuilder(), in, &v, &errors)) << errors;
+    for (const char* key : {"peakRssKb", "finalRssKb", "peakHeapKb", "finalHeapKb"})
+        EXPECT_GT(v[key].asDouble(), 0.0) << key;
+    EXPECT_GE(v["peakRssKb"].asDouble(), v["finalRssKb"].asDouble());
+    EXPECT_GE(v["peakHeapKb"].asDouble(), v["finalHeapKb"].asDouble());
+
+    options.memoryStats = root + "no-such-folder/memory.json";
+    EXPECT_EQ(run(), 1);
+    EXPECT_NE(err.find("cannot write the memory figures"), std::string::npos) << err;
 }
 
 // In a window (the dummy video driver) the frame is gone once shown; headless, frames are not drawn

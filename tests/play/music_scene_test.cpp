@@ -8,10 +8,10 @@
 
 #include "Controls.h"
 #include "PlayHarness.h"
+#include "SceneProbe.h"
+#include "data/GameTables.h"
 #include "engine/Director.h"
 #include "play/MusicScene.h"
-#include "shell/GameTables.h"
-#include "SceneProbe.h"
 #include "ui/IconButton.h"
 
 namespace {

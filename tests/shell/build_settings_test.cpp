@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "data/BuildSettings.h"
+#include "data/GameTables.h"
 #include "shell/LogCapture.h"
-#include "shell/BuildSettings.h"
-#include "shell/GameTables.h"
 
 namespace {
 
@@ -109,6 +109,33 @@ TEST_F(BuildSettingsTest, FieldOfTheWrongKindStaysEmptyAndIsNamedByKeyOnly) {
     EXPECT_NE(log.lines[0].find("\"storeUrl\""), std::string::npos);
     EXPECT_NE(log.lines[1].find("\"moreAppsLinks\""), std::string::npos);
     for (const std::string& line : log.lines) EXPECT_EQ(line.find("a.test"), std::string::npos) << line;
+}
+
+// The cache budgets: defaults without a file or a key, sizes in MB from 0 up, anything else
+// logged by key and left at its default.
+TEST_F(BuildSettingsTest, CacheBudgetsAreSizesInMegabytesWithDefaults) {
+    const Game::BuildSettings defaults;
+    EXPECT_EQ(defaults.skeletonCacheMB, 16);
+    EXPECT_EQ(defaults.soundCacheMB, 8);
+    struct Case {
+        const char* json;
+        int skeletons, sounds;
+        std::size_t logLines;
+    };
+    const Case cases[] = {
+        {R"({})", 16, 8, 0},
+        {R"({"skeletonCacheMB": 40, "soundCacheMB": 0})", 40, 0, 0},
+        {R"({"skeletonCacheMB": -1, "soundCacheMB": "lots"})", 16, 8, 2},
+        {R"({"skeletonCacheMB": 2.5, "soundCacheMB": 99999})", 16, 8, 2},
+    };
+    for (const Case& c : cases) {
+        LogCapture log;
+        Game::BuildSettings s;
+        ASSERT_TRUE(Game::BuildSettings::parse(c.json, s)) << c.json;
+        EXPECT_EQ(s.skeletonCacheMB, c.skeletons) << c.json;
+        EXPECT_EQ(s.soundCacheMB, c.sounds) << c.json;
+        EXPECT_EQ(log.lines.size(), c.logLines) << c.json;
+    }
 }
 
 TEST_F(BuildSettingsTest, ExampleFileFillsEverySetting) {

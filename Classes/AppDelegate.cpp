@@ -1,6 +1,7 @@
-#include "shell/AppDelegate.h"
+#include "AppDelegate.h"
 
 #include "bridges/Helper.h"
+#include "data/BuildSettings.h"
 #include "engine/AudioEngine.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
@@ -8,6 +9,8 @@
 #include "engine/Log.h"
 #include "engine/Scene.h"
 #include "engine/Scheduler.h"
+#include "phone/HomeScene.h"
+#include "shell/MemoryBudgets.h"
 #include "shell/SplashScene.h"
 #include "shell/StartupConfig.h"
 
@@ -23,6 +26,11 @@ void onMainThread(std::function<void()> work) {
     engine::Director::getInstance()->getScheduler()->performInMainThread(std::move(work));
 }
 }  // namespace
+
+SplashScene::NextScreen AppDelegate::firstScreen() {
+    // The first home screen after the launch (it rings no incoming call on entering).
+    return {HomeScene::atlasFiles(), [] { return HomeScene::createScene(true); }};
+}
 
 AppDelegate::AppDelegate() { vx::Ads::shared()->addObserver(this); }
 
@@ -50,9 +58,11 @@ bool AppDelegate::applicationDidFinishLaunching() {
     director->setDisplayStats(false);
     director->setAnimationInterval(kFrameInterval);
     setKeepScreenOn(true);
+    applyMemoryBudgets(BuildSettings::current());
+    releasePicturesOnLeavingScreens();
 
     engine::Scene* scene = engine::Scene::create();
-    scene->addChild(SplashScene::create());
+    scene->addChild(SplashScene::create(firstScreen()));
     director->runWithScene(scene);
 
     gamemetadata::initStoreReview();
