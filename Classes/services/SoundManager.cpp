@@ -137,6 +137,13 @@ void SoundManager::playSequence(engine::Node* node, const std::string& path1, fl
     sequenceActions.emplace_back(sequence);
 }
 
+void SoundManager::setSoundEnabled(bool enabled) {
+    SettingsManager::shared()->setSoundEnabled(enabled);
+    if (enabled) return;
+    stopAllEffects();
+    stopTrack();
+}
+
 void SoundManager::stopEffect(unsigned id) {
     engine::log("SoundManager: stopEffect");
     audio()->stopEffect(id);

@@ -52,6 +52,10 @@ public:
                       float delay2, const std::string& path3, float delay3, const std::string& path4, float delay4,
                       const std::string& path5);
 
+    // The grown-ups' sound switch: saved; turned off, it also stops every effect, sequence and
+    // track already playing (what starts later obeys it as always).
+    void setSoundEnabled(bool enabled);
+
     void stopEffect(unsigned id);
     // Also cancels every sequence still running.
     void stopAllEffects();
