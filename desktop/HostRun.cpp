@@ -30,6 +30,7 @@
 #include "services/DownloadManager.h"
 #include "services/IdleActionDispatcher.h"
 #include "services/Localized.h"
+#include "services/PlayClock.h"
 #include "services/SettingsManager.h"
 #include "services/SoundManager.h"
 #include "services/TextureManager.h"
@@ -55,6 +56,7 @@ void releaseGameServices() {
     Game::SoundManager::releaseShared();
     Game::TextureManager::releaseShared();
     Game::SettingsManager::releaseShared();
+    Game::PlayClock::releaseShared();
     Game::IdleActionDispatcher::releaseShared();
     vx::localized::releaseShared();
     engine::UserDefault::destroyInstance();

@@ -1,6 +1,7 @@
 #include "phone/Interruptions.h"
 
 #include "engine/Director.h"
+#include "engine/Log.h"
 #include "engine/Scheduler.h"
 #include "engine/Sprite.h"
 #include "overlays/LanguagesLayer.h"
@@ -10,11 +11,15 @@
 #include "phone/ContactsListScene.h"
 #include "phone/DialerScene.h"
 #include "phone/MessageScene.h"
+#include "phone/CallerScene.h"
 #include "phone/RingerScene.h"
+#include "phone/SleepScene.h"
 #include "play/GameSelectionScene.h"
 #include "play/MusicScene.h"
+#include "services/PlayClock.h"
 #include "services/SettingsManager.h"
 #include "services/SoundManager.h"
+#include "shell/BaseLayer.h"
 
 namespace Game {
 
@@ -65,6 +70,7 @@ const std::vector<HomeIcon> kIcons = {
 const char* const kWarmUpSkeletons[] = {"contactlist", "dialer_screen"};
 
 const char* const kChargerKey = "chargerKey";
+const char* const kPlayClockKey = "playClockKey";
 constexpr int kExitWindowZ = 3;
 constexpr int kMissedCallEvery = 4;
 constexpr int kReviewEvery = 3;
@@ -87,6 +93,9 @@ Interruptions::Interruptions(engine::Node* homeScreen) : home(homeScreen) {
     engine::Director::getInstance()->getScheduler()->schedule([this](float) { showCharger(); }, chargerTimerTarget,
                                                               kChargerSeconds, engine::REPEAT_FOREVER, 0.f, false,
                                                               kChargerKey);
+    engine::Director::getInstance()->getScheduler()->schedule([this](float dt) { tickPlayClock(dt); },
+                                                              chargerTimerTarget, 0.f, engine::REPEAT_FOREVER, 0.f,
+                                                              false, kPlayClockKey);
 }
 
 Interruptions::~Interruptions() {
@@ -116,13 +125,37 @@ void Interruptions::warmUpScreens() {
 }
 
 void Interruptions::onIdle(IdleActionDispatcher*) {
-    if (isOnTop<RingerScene>() || screenChangePending()) return;
+    if (isOnTop<RingerScene>() || screenChangePending() || sleepDue()) return;
     pushScreen(RingerScene::createScene(IncomingCall, -1, ""), SlideFrom::Right);
 }
 
 void Interruptions::showCharger() {
-    if (isOnTop<RingerScene>() || isOnTop<ChargerScene>() || screenChangePending()) return;
+    if (isOnTop<RingerScene>() || isOnTop<ChargerScene>() || screenChangePending() || sleepDue()) return;
     pushScreen(ChargerScene::createScene(), SlideFrom::Top);
+}
+
+bool Interruptions::isAsleep() { return isOnTop<SleepScene>(); }
+
+bool Interruptions::sleepDue() { return isAsleep() || PlayClock::shared()->isUp(); }
+
+bool Interruptions::canFallAsleep() {
+    if (screenChangePending() || isOnTop<RingerScene>() || isOnTop<CallerScene>()) return false;
+    auto* screen = dynamic_cast<BaseLayer*>(screenOnTop());
+    // A grown-up window (or the exit window) over the screen is a grown-up at the phone.
+    if (!screen || !screen->isActive() || overlayOver(screen)) return false;
+    for (engine::Node* child : screen->getChildren()) {
+        if (isExitWindow(child)) return false;
+    }
+    return true;
+}
+
+void Interruptions::tickPlayClock(float dt) {
+    if (isAsleep()) return;
+    std::shared_ptr<PlayClock> clock = PlayClock::shared();
+    clock->add(dt);
+    if (!clock->isUp() || !canFallAsleep()) return;
+    engine::log("Interruptions: the play time is up; the phone falls asleep");
+    pushScreen(SleepScene::createScene(), SlideFrom::Top);
 }
 
 void Interruptions::onHomeEntered(bool launchEntry) {

@@ -7,6 +7,7 @@
 #include "services/DownloadManager.h"
 #include "services/IdleActionDispatcher.h"
 #include "services/Localized.h"
+#include "services/PlayClock.h"
 #include "services/SettingsManager.h"
 #include "services/SoundManager.h"
 #include "services/TextureManager.h"
@@ -21,6 +22,7 @@ void releaseServices() {
     Game::SoundManager::releaseShared();
     Game::TextureManager::releaseShared();
     Game::SettingsManager::releaseShared();
+    Game::PlayClock::releaseShared();
     Game::IdleActionDispatcher::releaseShared();
     vx::localized::releaseShared();
 }
