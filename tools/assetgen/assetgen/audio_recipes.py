@@ -18,7 +18,7 @@ MAKERS = {
     "message_sent": scr.message_sent, "message_entry": scr.message_entry, "keypad_slide": scr.keypad_slide,
     "soft_tick": scr.soft_tick, "low_battery": scr.low_battery, "charged": scr.charged,
     "instrument_change": scr.instrument_change, "popup": scr.popup, "balloon_blast": scr.balloon_blast,
-    "bubble_blast": scr.bubble_blast, "selecting": scr.selecting, "bed": scr.bed,
+    "bubble_blast": scr.bubble_blast, "selecting": scr.selecting, "lullaby": scr.lullaby, "bed": scr.bed,
     "low_battery_bed": scr.low_battery_bed, "charging_bed": scr.charging_bed,
     "note": lambda s, instrument, key: ins.note(instrument, key),
     "tune": lambda s, instrument, seconds: tunes.tune(instrument, seconds, s),
@@ -79,6 +79,7 @@ TABLE = [
     (r"game/([a-z]+)/default", "idle", lambda m: [m[1]]),
     (r"game/([a-z]+)/([a-z_]+)", "reaction", lambda m: [m[1], m[2]]),
     (r"language_selection/selecting_language", "selecting", lambda m: []),
+    (r"sleep/lullaby", "lullaby", lambda m: []),
 ]
 
 

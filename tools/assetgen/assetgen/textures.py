@@ -104,6 +104,26 @@ def _wide_button(w, h, fill, pressed):
     return c.done()
 
 
+def _asleep():
+    """The boy asleep on his pillow under a blanket, a moon beside him."""
+    c = art.Canvas(560, 460)
+    c.ellipse((40, 90, 380, 250), "#f4f1ff", outline="#c9c2f0", width=6)
+    c.rect((150, 230, 540, 440), "#6b7fd7", radius=60, outline="#4d5fb8", width=6)
+    for x in (200, 290, 380, 470):
+        c.ellipse((x, 300, x + 40, 340), "#8fa0ec")
+    img = c.done()
+    face = E("\U0001F634", 230)
+    img.alpha_composite(face, (90, 40))
+    moon = E("\U0001F319", 110)
+    img.alpha_composite(moon, (430, 0))
+    return img
+
+
+def _choice(lit):
+    """A choice of the grown-ups' page: white, or lit orange when it is the current one."""
+    return _wide_button(150, 84, "#ffb347" if lit else "#ffffff", False)
+
+
 def _error():
     im = Image.new("RGBA", (64, 64))
     for y in range(64):
@@ -240,6 +260,10 @@ def texture_table():
         # Behind the review window's words, so they read on any sky.
         "textures/request_review/panel.png": lambda: _card(200, (24, 64, 140, 170), (255, 255, 255, 220), 6, 56, False),
         "textures/play_button.webp": _play_button,
+        "textures/sleep/boy_asleep.png": _asleep,
+        "textures/sleep/zzz.png": lambda: E("\U0001F4A4", 110),
+        "textures/grownups/choice_normal.png": lambda: _choice(False),
+        "textures/grownups/choice_selected.png": lambda: _choice(True),
     }
     for name, (fill, ch, text) in SOCIAL.items():
         for state in ("normal", "pressed"):
