@@ -74,6 +74,7 @@ const char* const kPlayClockKey = "playClockKey";
 constexpr int kExitWindowZ = 3;
 constexpr int kMissedCallEvery = 4;
 constexpr int kReviewEvery = 3;
+constexpr float kNoInterruptionBeforeSleep = 30.f;
 
 int32_t launchCount() { return SettingsManager::shared()->getLaunchCount(); }
 
@@ -136,14 +137,23 @@ void Interruptions::showCharger() {
 
 bool Interruptions::isAsleep() { return isOnTop<SleepScene>(); }
 
-bool Interruptions::sleepDue() { return isAsleep() || PlayClock::shared()->isUp(); }
+bool Interruptions::sleepDue() {
+    // An interruption the sleep would cut short within moments is not started either.
+    return isAsleep() || PlayClock::shared()->secondsLeft() < kNoInterruptionBeforeSleep;
+}
 
 bool Interruptions::canFallAsleep() {
-    if (screenChangePending() || isOnTop<RingerScene>() || isOnTop<CallerScene>()) return false;
-    auto* screen = dynamic_cast<BaseLayer*>(screenOnTop());
+    if (screenChangePending() || isOnTop<CallerScene>()) return false;
+    // A call being made connects by itself and is then waited for; a ringing call or a missed-call
+    // notice waits for a child and would keep the phone awake for ever: the sleep comes over it.
+    auto* ringer = dynamic_cast<RingerScene*>(screenOnTop());
+    if (ringer && (ringer->getType() == CallingContact || ringer->getType() == CallingNumber)) return false;
+    engine::Node* top = screenOnTop();
+    auto* screen = dynamic_cast<BaseLayer*>(top);
+    if (!top || (screen && !screen->isActive())) return false;
     // A grown-up window (or the exit window) over the screen is a grown-up at the phone.
-    if (!screen || !screen->isActive() || overlayOver(screen)) return false;
-    for (engine::Node* child : screen->getChildren()) {
+    if (overlayOver(top)) return false;
+    for (engine::Node* child : top->getChildren()) {
         if (isExitWindow(child)) return false;
     }
     return true;

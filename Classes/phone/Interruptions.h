@@ -58,7 +58,8 @@ public:
     // sleeps (or is about to).
     void showCharger();
     // Each frame: the play clock counts, and once its time is up the phone falls asleep as soon as
-    // the screen showing has finished what it does (a call ends, a slide lands, a window closes).
+    // the screen showing has finished what it does (a call ends, a slide lands, a window closes);
+    // a call ringing for the child is covered by it.
     void tickPlayClock(float dt);
     // The sleep screen is on top.
     static bool isAsleep();
@@ -82,7 +83,7 @@ public:
     static void showLanguageWindow(engine::Node* scene);
 
 private:
-    // The play time is up: the sleep is showing or waits for its moment.
+    // The sleep shows, waits for its moment, or comes within moments.
     static bool sleepDue();
     static bool canFallAsleep();
 

@@ -1,5 +1,8 @@
 #include "services/PlayClock.h"
 
+#include <algorithm>
+#include <limits>
+
 #include "engine/UserDefault.h"
 #include "services/SettingsManager.h"
 
@@ -34,6 +37,12 @@ float PlayClock::limitSeconds() { return float(SettingsManager::shared()->getPla
 bool PlayClock::isUp() const {
     const float limit = limitSeconds();
     return limit > 0.f && played >= limit;
+}
+
+float PlayClock::secondsLeft() const {
+    const float limit = limitSeconds();
+    if (limit <= 0.f) return std::numeric_limits<float>::max();
+    return std::max(0.f, limit - played);
 }
 
 void PlayClock::add(float seconds) {

@@ -21,6 +21,8 @@ public:
     static float limitSeconds();
     // A limit is set and the period's time has been played.
     bool isUp() const;
+    // Play left in the period; a very large number without a limit.
+    float secondsLeft() const;
     // Adds `seconds` of play (nothing once the time is up).
     void add(float seconds);
     // A new period: nothing played yet. Saved at once.

@@ -105,17 +105,18 @@ def _wide_button(w, h, fill, pressed):
 
 
 def _asleep():
-    """The boy asleep on his pillow under a blanket, a moon beside him."""
+    """The boy asleep on his pillow, tucked in up to his chin, a moon beside him."""
     c = art.Canvas(560, 460)
-    c.ellipse((40, 90, 380, 250), "#f4f1ff", outline="#c9c2f0", width=6)
-    c.rect((150, 230, 540, 440), "#6b7fd7", radius=60, outline="#4d5fb8", width=6)
-    for x in (200, 290, 380, 470):
-        c.ellipse((x, 300, x + 40, 340), "#8fa0ec")
+    c.ellipse((20, 70, 340, 250), "#f4f1ff", outline="#c9c2f0", width=6)
     img = c.done()
-    face = E("\U0001F634", 230)
-    img.alpha_composite(face, (90, 40))
-    moon = E("\U0001F319", 110)
-    img.alpha_composite(moon, (430, 0))
+    img.alpha_composite(E("\U0001F634", 220), (70, 30))
+    img.alpha_composite(E("\U0001F319", 110), (430, 0))
+    c = art.Canvas(560, 460)
+    c.rect((40, 215, 550, 440), "#6b7fd7", radius=70, outline="#4d5fb8", width=6)
+    c.rect((40, 215, 550, 260), "#8fa0ec", radius=22)
+    for x in (230, 320, 410):
+        c.ellipse((x, 320, x + 40, 360), "#8fa0ec")
+    img.alpha_composite(c.done())
     return img
 
 
