@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
+#include "data/GameTables.h"
 #include "engine/Actions.h"
 #include "engine/Log.h"
 #include "engine/Types.h"
-#include "shell/GameTables.h"
 #include "shell/SkeletonLoading.h"
 #include "shell/ViewSettings.h"
 #include "skeleton/Skeleton.h"
@@ -17,6 +17,7 @@
 #include "ui/Header.h"
 #include "ui/IconButton.h"
 #include "ui/ModalLayer.h"
+#include "ui/ScreenHeader.h"
 #include "ui/ScrollableButton.h"
 #include "ui/SkeletonRects.h"
 #include "ui/Spinwheel.h"

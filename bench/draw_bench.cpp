@@ -4,16 +4,13 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 
+#include "PlayStage.h"
 #include "backend/SdlRenderer.h"
 #include "engine/Director.h"
-#include "engine/FileUtils.h"
-#include "engine/GLView.h"
 #include "engine/Label.h"
-#include "engine/Ref.h"
 #include "engine/Scene.h"
 #include "engine/Sprite.h"
 #include "shell/SkeletonLoading.h"
@@ -23,11 +20,6 @@
 namespace {
 
 using namespace engine;
-
-std::string assetDir() {
-    if (const char* env = std::getenv("TOYPHONE_ASSET_DIR")) return env;
-    return TOYPHONE_ASSET_DIR;
-}
 
 skeleton::SkeletonNode* animated(const std::string& name, Vec2 at, const std::string& skin = "") {
     auto* node = Game::createScrambledSkeleton("animations/" + name + ".json", "animations/" + name + ".atlas", 1.f);
@@ -39,21 +31,12 @@ skeleton::SkeletonNode* animated(const std::string& name, Vec2 at, const std::st
 }
 
 void BM_DrawFrameSoftware(benchmark::State& state) {
-    const std::string assets = assetDir();
-    if (!std::filesystem::is_regular_file(assets + "/animations/bg.json")) {
-        state.SkipWithError(("no generated assets in " + assets).c_str());
-        return;
-    }
-    const std::string savedRoot = FileUtils::getInstance()->getDefaultResourceRootPath();
-    FileUtils::getInstance()->setDefaultResourceRootPath(assets);
-
+    if (!benchplay::haveAsset(state, "animations/bg.json")) return;
+    const std::string assets = benchplay::assetDir();
     auto renderer = SdlRenderer::createSoftware(800, 1600);
-    Director* d = Director::getInstance();
-    d->reset();
-    GLView* view = HeadlessGLView::create(Size(800, 1600));
-    view->retain();
-    d->setOpenGLView(view);
-    d->setRenderer(renderer.get());
+    testsupport::HeadlessStage stage(Size(800, 1600), renderer.get());
+    stage.useGameFiles();
+    Director* d = &stage.director();
 
     Scene* scene = Scene::create();
     scene->addChild(animated("bg", Vec2(0, 0), "boy_home"));
@@ -80,13 +63,6 @@ void BM_DrawFrameSoftware(benchmark::State& state) {
     d->mainLoop(1.f / 60.f);  // textures are uploaded once, as in a running game
 
     for (auto _ : state) d->mainLoop(1.f / 60.f);
-
-    d->reset();
-    d->setRenderer(nullptr);
-    d->setOpenGLView(nullptr);
-    view->release();
-    AutoreleasePool::current().clear();
-    FileUtils::getInstance()->setDefaultResourceRootPath(savedRoot);
 }
 // Wall time: the frame is drawn by several threads.
 BENCHMARK(BM_DrawFrameSoftware)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -9,11 +9,11 @@
 #include "engine/Director.h"
 #include "engine/EventDispatcher.h"
 #include "engine/EventListener.h"
-#include "engine/GLView.h"
 #include "engine/Renderer.h"
 #include "engine/Scene.h"
 #include "engine/Sprite.h"
 #include "engine/Texture2D.h"
+#include "support/HeadlessStage.h"
 
 namespace {
 
@@ -33,34 +33,20 @@ public:
     std::size_t vertices = 0;
 };
 
-// A director with a headless 800 x 1600 window, reset when done.
+// The headless stage with a renderer that only counts, and a running scene.
 class Stage {
 public:
-    Stage() {
-        Director* d = Director::getInstance();
-        d->reset();
-        view_ = HeadlessGLView::create(Size(800, 1600));
-        view_->retain();
-        d->setOpenGLView(view_);
-        d->setRenderer(&renderer);
+    Stage() : stage_(Size(800, 1600), &renderer) {
         scene = Scene::create();
-        d->runWithScene(scene);
-        d->mainLoop(1.f / 60.f);
+        stage_.director().runWithScene(scene);
+        stage_.frame();
     }
-    ~Stage() {
-        Director* d = Director::getInstance();
-        d->reset();
-        d->setRenderer(nullptr);
-        d->setOpenGLView(nullptr);
-        view_->release();
-        AutoreleasePool::current().clear();
-    }
-    GLView& view() { return *view_; }
+    GLView& view() { return stage_.view(); }
     DiscardingRenderer renderer;
     Scene* scene = nullptr;
 
 private:
-    GLView* view_ = nullptr;
+    testsupport::HeadlessStage stage_;
 };
 
 void BM_Frame500Nodes(benchmark::State& state) {
@@ -104,5 +90,27 @@ void BM_TouchDispatch100Listeners(benchmark::State& state) {
     if (seen != 100 * int(state.iterations())) state.SkipWithError("a listener missed a touch");
 }
 BENCHMARK(BM_TouchDispatch100Listeners)->Unit(benchmark::kMicrosecond);
+
+// Tearing down a screen whose nodes each run an action: every node's clean-up stops its actions,
+// so the cost a target should not grow with the number of targets still running.
+void BM_TearDownActionTargets(benchmark::State& state) {
+    Stage stage;
+    const int targets = int(state.range(0));
+    for (auto _ : state) {
+        state.PauseTiming();
+        AutoreleasePool::current().clear();
+        Node* screen = Node::create();
+        for (int i = 0; i < targets; ++i) {
+            Node* n = Node::create();
+            n->runAction(RepeatForever::create(RotateBy::create(1.f, 360.f)));
+            screen->addChild(n);
+        }
+        stage.scene->addChild(screen);
+        state.ResumeTiming();
+        screen->removeFromParentAndCleanup(true);
+    }
+    state.SetComplexityN(targets);
+}
+BENCHMARK(BM_TearDownActionTargets)->RangeMultiplier(4)->Range(256, 16384)->Complexity()->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -3,87 +3,43 @@
 // and one drawn frame with the language window over a scene, at 800 x 1600 in software.
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-#include <filesystem>
+#include <memory>
 #include <string>
 
+#include "PlayStage.h"
 #include "backend/SdlRenderer.h"
 #include "engine/Director.h"
-#include "engine/FileUtils.h"
-#include "engine/GLView.h"
 #include "engine/Ref.h"
 #include "engine/Scene.h"
-#include "engine/UserDefault.h"
 #include "overlays/FlagRadioBtn.h"
 #include "overlays/LanguagesLayer.h"
 #include "overlays/MoreAppsLayer.h"
 #include "overlays/RequestReviewLayer.h"
-#include "services/DownloadManager.h"
-#include "services/Localized.h"
 #include "services/SettingsManager.h"
-#include "services/TextureManager.h"
 
 namespace {
 
 using namespace engine;
 
-std::string assetDir() {
-    if (const char* env = std::getenv("TOYPHONE_ASSET_DIR")) return env;
-    return TOYPHONE_ASSET_DIR;
-}
-
-// A headless director on the generated assets with a throw-away data folder.
+// The headless stage on the game's files, drawn in software, with a running scene.
 class WindowBench {
 public:
-    explicit WindowBench(benchmark::State& state) {
-        if (!std::filesystem::is_regular_file(assetDir() + "/textures/bg.png")) {
-            state.SkipWithError(("no generated assets in " + assetDir()).c_str());
-            return;
-        }
-        data_ = (std::filesystem::temp_directory_path() / "toyphone-bench-overlays").string();
-        std::filesystem::create_directories(data_);
-        FileUtils* files = FileUtils::getInstance();
-        savedPaths_ = files->getSearchPaths();
-        files->setSearchPaths({assetDir() + "/"});
-        files->setWritablePath(data_);
-        renderer_ = SdlRenderer::createSoftware(800, 1600);
-        Director* d = Director::getInstance();
-        d->reset();
-        view_ = HeadlessGLView::create(Size(800, 1600));
-        view_->retain();
-        d->setOpenGLView(view_);
-        d->setRenderer(renderer_.get());
+    explicit WindowBench(benchmark::State& state)
+        : renderer_(SdlRenderer::createSoftware(800, 1600)), stage_(Size(800, 1600), renderer_.get()) {
+        if (!benchplay::haveAsset(state, "textures/bg.png")) return;
+        stage_.useGameFiles();
         scene_ = Scene::create();
-        d->runWithScene(scene_);
-        d->mainLoop(1.f / 60.f);
+        stage_.director().runWithScene(scene_);
+        stage_.frame();
         ready_ = true;
-    }
-    ~WindowBench() {
-        if (!ready_) return;
-        Director* d = Director::getInstance();
-        d->reset();
-        AutoreleasePool::current().clear();
-        Game::DownloadManager::releaseShared();
-        Game::TextureManager::releaseShared();
-        Game::SettingsManager::releaseShared();
-        vx::localized::releaseShared();
-        UserDefault::destroyInstance();
-        d->setRenderer(nullptr);
-        d->setOpenGLView(nullptr);
-        view_->release();
-        FileUtils::getInstance()->setSearchPaths(savedPaths_);
-        std::error_code ignored;
-        std::filesystem::remove_all(data_, ignored);
     }
     bool ready() const { return ready_; }
     Scene* scene() const { return scene_; }
 
 private:
     bool ready_ = false;
-    std::string data_;
-    std::vector<std::string> savedPaths_;
     std::unique_ptr<SdlRenderer> renderer_;
-    GLView* view_ = nullptr;
+    testsupport::HeadlessStage stage_;
     Scene* scene_ = nullptr;
 };
 

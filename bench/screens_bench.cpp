@@ -4,21 +4,16 @@
 // a screen a tap opens is closed again at once.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
-#include <cstdlib>
-#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "PlayStage.h"
 #include "SceneProbe.h"
 #include "backend/SdlRenderer.h"
 #include "engine/AudioEngine.h"
 #include "engine/Director.h"
-#include "engine/FileUtils.h"
-#include "engine/GLView.h"
-#include "engine/Ref.h"
 #include "engine/Scene.h"
 #include "phone/CallerScene.h"
 #include "phone/ChargerScene.h"
@@ -82,11 +77,6 @@ const std::vector<Screen>& screens() {
     return table;
 }
 
-std::string assetDir() {
-    if (const char* env = std::getenv("TOYPHONE_ASSET_DIR")) return env;
-    return TOYPHONE_ASSET_DIR;
-}
-
 // One tap (down this frame, up the next) on the next part of the screen, and back to the screen
 // when a tap opened another.
 class Child {
@@ -126,26 +116,12 @@ private:
 };
 
 void runScreen(benchmark::State& state, const Screen& screen, bool draw) {
-    const std::string assets = assetDir();
-    if (!std::filesystem::is_regular_file(assets + "/animations/home_screen.json")) {
-        state.SkipWithError(("no generated assets in " + assets).c_str());
-        return;
-    }
-    FileUtils* files = FileUtils::getInstance();
-    const std::string savedRoot = files->getDefaultResourceRootPath();
-    const std::string savedWritable = files->getWritablePath();
-    files->setDefaultResourceRootPath(assets);
-    const std::filesystem::path data = std::filesystem::temp_directory_path() / "toyphone-screens-bench";
-    std::filesystem::create_directories(data);
-    files->setWritablePath(data.string() + "/");
-
+    if (!benchplay::haveAsset(state, "animations/home_screen.json")) return;
     std::unique_ptr<SdlRenderer> renderer = draw ? SdlRenderer::createSoftware(800, 1600) : nullptr;
-    Director* d = Director::getInstance();
-    d->reset();
-    GLView* view = HeadlessGLView::create(Size(800, 1600));
-    view->retain();
-    d->setOpenGLView(view);
-    d->setRenderer(nullptr);  // drawn apart, below
+    // Drawn apart, below.
+    testsupport::HeadlessStage stage(Size(800, 1600), nullptr);
+    stage.useGameFiles();
+    Director* d = &stage.director();
 
     Scene* scene = screen.make();
     if (!scene) {
@@ -175,12 +151,7 @@ void runScreen(benchmark::State& state, const Screen& screen, bool draw) {
         if (d->hasEnded()) state.SkipWithError("the screen ended the run");
     }
     d->reset();
-    d->setOpenGLView(nullptr);
-    view->release();
-    AutoreleasePool::current().clear();
     AudioEngine::getInstance()->stopAllEffects();
-    files->setDefaultResourceRootPath(savedRoot);
-    files->setWritablePath(savedWritable);
 }
 
 const bool registered = [] {

@@ -8,14 +8,15 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
+
+#include "services/SoundManager.h"
+#include "support/HeadlessStage.h"
 
 namespace {
 
-std::string assetDir() {
-    if (const char* env = std::getenv("TOYPHONE_ASSET_DIR")) return env;
-    return TOYPHONE_ASSET_DIR;
-}
+using testsupport::assetDir;
 
 void BM_LoadSound(benchmark::State& state, const char* name) {
     const std::string path = assetDir() + "/" + name;
@@ -50,3 +51,23 @@ void BM_LoadSound(benchmark::State& state, const char* name) {
 BENCHMARK_CAPTURE(BM_LoadSound, key_tap, "sound/dialer/number_tapping_1.mp3")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_LoadSound, talking_loop, "sound/calling/character_sound_3.mp3")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_LoadSound, longest_tune, "sound/music/popup_sounds/drum.mp3")->Unit(benchmark::kMillisecond);
+
+namespace {
+
+// What a screen's play call costs before any sound is heard: the sound switch, the path of the
+// name and its lookup on disk (the silent backend plays nothing).
+void BM_PlayEffectByName(benchmark::State& state) {
+    if (!std::filesystem::is_regular_file(assetDir() + "/sound/dialer/number_tapping_1.mp3")) {
+        state.SkipWithError("no generated sounds");
+        return;
+    }
+    testsupport::HeadlessStage stage;
+    stage.useGameFiles();
+    std::shared_ptr<Game::SoundManager> sound = Game::SoundManager::shared();
+    for (auto _ : state) benchmark::DoNotOptimize(sound->playEffectByName("dialer/number_tapping_1", false));
+    sound->stopAllEffects();
+}
+
+}  // namespace
+
+BENCHMARK(BM_PlayEffectByName)->Unit(benchmark::kMicrosecond);

@@ -24,21 +24,15 @@
 
 #include <SDL.h>
 
+#include "AppDelegate.h"
+#include "PlayStage.h"
 #include "backend/SdlMixerAudioBackend.h"
 #include "backend/SdlRenderer.h"
 #include "engine/AudioEngine.h"
 #include "engine/Director.h"
-#include "engine/FileUtils.h"
-#include "engine/GLView.h"
-#include "engine/Ref.h"
 #include "engine/Scene.h"
 #include "engine/TextureCache.h"
 #include "engine/TypeName.h"
-#include "engine/UserDefault.h"
-#include "services/IdleActionDispatcher.h"
-#include "services/SettingsManager.h"
-#include "services/SoundManager.h"
-#include "services/TextureManager.h"
 #include "shell/SplashScene.h"
 #include "shell/TexturePreloader.h"
 
@@ -49,16 +43,9 @@ namespace {
 namespace fs = std::filesystem;
 using namespace engine;
 
-std::string assetDir() {
-    if (const char* env = std::getenv("TOYPHONE_ASSET_DIR")) return env;
-    return TOYPHONE_ASSET_DIR;
-}
+using benchplay::assetDir;
 
-bool haveAssets(benchmark::State& state) {
-    if (fs::is_regular_file(assetDir() + "/animations/splash_screen.json")) return true;
-    state.SkipWithError(("no generated assets in " + assetDir()).c_str());
-    return false;
-}
+bool haveAssets(benchmark::State& state) { return benchplay::haveAsset(state, "animations/splash_screen.json"); }
 
 fs::path freshDir(const std::string& name) {
     const fs::path dir = fs::temp_directory_path() / ("toyphone-bench-" + name + "-" + std::to_string(getpid()));
@@ -123,25 +110,11 @@ BENCHMARK(BM_ProcessStartToSplashFirstFrame)->Unit(benchmark::kMillisecond)->Use
 const char* const kHandOverSounds[] = {"sound/home/home_screen_loading.mp3", "sound/home/home_screen_default.mp3",
                                        "sound/splash/splash_screen.mp3"};
 
-void BM_SplashCompleteToHomeFirstFrame(benchmark::State& state) {
-    if (!haveAssets(state)) return;
-    const fs::path dir = freshDir("handover");
-    FileUtils* files = FileUtils::getInstance();
-    const std::string savedRoot = files->getDefaultResourceRootPath();
-    files->setDefaultResourceRootPath(assetDir());
-    files->setWritablePath(dir.string() + "/");
-
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
-    SDL_Init(0);
-    std::unique_ptr<AudioBackend> audio = SdlMixerAudioBackend::open(32);
-    AudioEngine::getInstance()->setBackend(audio.get());
-    auto renderer = SdlRenderer::createSoftware(450, 900);
-    Director* d = Director::getInstance();
-    d->reset();
-    GLView* view = HeadlessGLView::create(Size(450, 900));
-    view->retain();
-    d->setOpenGLView(view);
-    d->setRenderer(renderer.get());
+// The hand-overs on a stage drawn by `renderer`, with the sounds of the backend set.
+void runHandOvers(benchmark::State& state, Renderer* renderer) {
+    testsupport::HeadlessStage stage(Size(450, 900), renderer);
+    stage.useGameFiles();
+    Director* d = &stage.director();
 
     for (auto _ : state) {
         state.PauseTiming();
@@ -150,7 +123,7 @@ void BM_SplashCompleteToHomeFirstFrame(benchmark::State& state) {
         TextureCache::getInstance()->removeAllTextures();
         for (const char* sound : kHandOverSounds) AudioEngine::getInstance()->unloadEffect(sound);
         Scene* scene = Scene::create();
-        auto* splash = Game::SplashScene::create();
+        auto* splash = Game::SplashScene::create(Game::AppDelegate::firstScreen());
         scene->addChild(splash);
         d->runWithScene(scene);
         d->mainLoop(1.f / 60.f);
@@ -172,22 +145,17 @@ void BM_SplashCompleteToHomeFirstFrame(benchmark::State& state) {
         }
         state.ResumeTiming();
     }
+}
 
-    d->reset();
-    d->setRenderer(nullptr);
-    d->setOpenGLView(nullptr);
-    view->release();
-    AutoreleasePool::current().clear();
-    Game::SoundManager::releaseShared();
-    Game::TextureManager::releaseShared();
-    Game::IdleActionDispatcher::releaseShared();
-    Game::SettingsManager::releaseShared();
+void BM_SplashCompleteToHomeFirstFrame(benchmark::State& state) {
+    if (!haveAssets(state)) return;
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    SDL_Init(0);
+    std::unique_ptr<AudioBackend> audio = SdlMixerAudioBackend::open(32);
+    AudioEngine::getInstance()->setBackend(audio.get());
+    auto renderer = SdlRenderer::createSoftware(450, 900);
+    runHandOvers(state, renderer.get());
     AudioEngine::getInstance()->setBackend(nullptr);
-    audio.reset();
-    UserDefault::destroyInstance();
-    files->setDefaultResourceRootPath(savedRoot);
-    std::error_code ignored;
-    fs::remove_all(dir, ignored);
 }
 // Wall time: drawing uses several threads.
 BENCHMARK(BM_SplashCompleteToHomeFirstFrame)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -5,7 +5,6 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <string>
 
 #include "engine/FileUtils.h"
@@ -13,15 +12,13 @@
 #include "engine/Label.h"
 #include "engine/SystemFont.h"
 #include "engine/TextLayout.h"
+#include "support/HeadlessStage.h"
 
 namespace {
 
 using namespace engine;
 
-std::string assetDir() {
-    if (const char* env = std::getenv("TOYPHONE_ASSET_DIR")) return env;
-    return TOYPHONE_ASSET_DIR;
-}
+using testsupport::assetDir;
 
 struct Sample {
     const char* name;

@@ -7,10 +7,8 @@
 #include <vector>
 
 #include "Controls.h"
-#include "engine/Director.h"
-#include "engine/GLView.h"
-#include "engine/Log.h"
 #include "skeleton/SkeletonJson.h"
+#include "support/HeadlessStage.h"
 
 namespace {
 
@@ -32,10 +30,6 @@ std::string keypadJson() {
 
 struct Keypad {
     Keypad() {
-        engine::Log::setEchoToStderr(false);
-        view = engine::HeadlessGLView::create(engine::Size(800, 1600));
-        view->retain();
-        engine::Director::getInstance()->setOpenGLView(view);
         skeleton::SkeletonJson reader(nullptr);
         node = skeleton::SkeletonNode::createWithData(reader.readSkeletonData(keypadJson(), "bench"));
         node->retain();
@@ -46,10 +40,8 @@ struct Keypad {
     ~Keypad() {
         follower->release();
         node->release();
-        engine::Director::getInstance()->setOpenGLView(nullptr);
-        view->release();
     }
-    engine::GLView* view = nullptr;
+    testsupport::HeadlessStage stage;
     skeleton::SkeletonNode* node = nullptr;
     engine::Node* follower = nullptr;
     std::vector<std::string> names;

@@ -1,6 +1,6 @@
 #include "GameStartup.h"
 
-#include "shell/AppDelegate.h"
+#include "AppDelegate.h"
 
 namespace host {
 

@@ -15,6 +15,7 @@
 #include "backend/SdlMixerAudioBackend.h"
 #include "backend/SdlRenderer.h"
 #include "backend/SdlWindowView.h"
+#include "data/BuildSettings.h"
 #include "engine/AudioEngine.h"
 #include "engine/Clock.h"
 #include "engine/Director.h"
@@ -27,15 +28,7 @@
 #include "engine/Trace.h"
 #include "engine/UserDefault.h"
 #include "jni/JavaHost.h"
-#include "services/DownloadManager.h"
-#include "services/IdleActionDispatcher.h"
-#include "services/Localized.h"
-#include "services/PlayClock.h"
-#include "services/SettingsManager.h"
-#include "services/SoundManager.h"
-#include "services/TextureManager.h"
-#include "shell/BuildSettings.h"
-#include "shell/Model.h"
+#include "services/Services.h"
 #include "skeleton/SkeletonNode.h"
 
 namespace host {
@@ -51,14 +44,7 @@ const char* const kWindowTitle = "Toy phone";
 
 // As a phone ends the app's process: a relaunch reads the store and builds every service anew.
 void releaseGameServices() {
-    Game::DownloadManager::releaseShared();
-    Game::Model::release();
-    Game::SoundManager::releaseShared();
-    Game::TextureManager::releaseShared();
-    Game::SettingsManager::releaseShared();
-    Game::PlayClock::releaseShared();
-    Game::IdleActionDispatcher::releaseShared();
-    vx::localized::releaseShared();
+    Game::releaseServices();
     engine::UserDefault::destroyInstance();
 }
 }  // namespace
@@ -333,16 +319,11 @@ void HostRun::tearDown() {
     // The app ends as the director does: every scene exits (screens stop their sounds), and the
     // store keeps what was set.
     director->reset();
-    // Its asset managers' workers stop while the engine they report to is still there.
-    Game::DownloadManager::releaseShared();
+    // The game's shared services go with it, so a next run in this process starts afresh; the
+    // voice packs' workers stop while the engine they report to is still there.
+    Game::releaseServices();
     engine::AutoreleasePool::current().clear();
-    if (app_) {
-        // The game's shared services go with it, so a next run in this process starts afresh.
-        Game::Model::release();
-        Game::SettingsManager::releaseShared();
-        vx::localized::releaseShared();
-        engine::UserDefault::destroyInstance();
-    }
+    if (app_) engine::UserDefault::destroyInstance();
     director->setRenderer(nullptr);
     director->setOpenGLView(nullptr);
     engine::GLView::setFactory(nullptr);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <new>
 
+#include "data/DataUtils.h"
 #include "engine/Button.h"
 #include "engine/Label.h"
 #include "engine/Sprite.h"
@@ -10,7 +11,6 @@
 #include "services/LocLabel.h"
 #include "services/SettingsManager.h"
 #include "services/TextureManager.h"
-#include "shell/DataUtils.h"
 
 namespace Game {
 

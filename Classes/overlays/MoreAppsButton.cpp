@@ -2,11 +2,11 @@
 
 #include <new>
 
+#include "data/GameTables.h"
 #include "engine/Label.h"
 #include "engine/Sprite.h"
 #include "overlays/ShareTexts.h"
 #include "services/TextureManager.h"
-#include "shell/GameTables.h"
 
 namespace Game {
 

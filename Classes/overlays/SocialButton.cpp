@@ -4,6 +4,7 @@
 
 #include "bridges/Helper.h"
 #include "bridges/SocialUtl.h"
+#include "data/GameTables.h"
 #include "engine/Clock.h"
 #include "engine/Director.h"
 #include "engine/Scene.h"
@@ -11,7 +12,6 @@
 #include "services/Localized.h"
 #include "services/SettingsManager.h"
 #include "services/TextureManager.h"
-#include "shell/GameTables.h"
 #include "ui/WarningMessageBox.h"
 
 namespace Game {

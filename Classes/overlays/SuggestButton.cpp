@@ -3,8 +3,8 @@
 #include <new>
 
 #include "bridges/Helper.h"
+#include "data/GameTables.h"
 #include "overlays/ShareTexts.h"
-#include "shell/GameTables.h"
 
 namespace Game {
 

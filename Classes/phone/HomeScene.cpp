@@ -68,7 +68,10 @@ std::vector<std::string> HomeScene::atlasFiles() {
 
 HomeScene::HomeScene() { watchDownloads(this); }
 
-HomeScene::~HomeScene() { stopWatchingDownloads(this); }
+HomeScene::~HomeScene() {
+    stopWatchingDownloads(this);
+    onUnpackingFinished();
+}
 
 bool HomeScene::init(bool firstEntry) {
     if (!BaseLayer::init()) return false;
@@ -188,6 +191,22 @@ void HomeScene::backAction() { flow.onBack(); }
 void HomeScene::onDownloadingStarted() { addProgressBar(); }
 
 void HomeScene::onDownloadingFinished() { removeProgressBar(); }
+
+void HomeScene::onUnpackingStarted() {
+    engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
+    if (busyWheel || !scene) return;
+    busyWheel = Spinwheel::create();
+    if (!busyWheel) return;
+    busyWheel->retain();
+    scene->addChild(busyWheel);
+}
+
+void HomeScene::onUnpackingFinished() {
+    if (!busyWheel) return;
+    busyWheel->removeFromParent();
+    busyWheel->release();
+    busyWheel = nullptr;
+}
 
 void HomeScene::addProgressBar() {
     if (progressBar) return;

@@ -44,6 +44,9 @@ public:
     void backAction() override;
     void onDownloadingStarted() override;
     void onDownloadingFinished() override;
+    // The busy wheel over the running scene while a voice pack unpacks.
+    void onUnpackingStarted() override;
+    void onUnpackingFinished() override;
 
     // The icon group under a touch (window points); None off the icons.
     HomeTouchType getTouchResult(engine::Touch* touch) const;
@@ -63,6 +66,7 @@ public:
     IconButton* getLanguageButton() const { return languageButton; }
     IconButton* getExitButton() const { return exitButton; }
     engine::Node* getProgressBar() const { return progressBar; }
+    engine::Node* getBusyWheel() const { return busyWheel; }
     // The home screen the splash opened, not yet covered by another screen.
     bool isFirstEntry() const { return launchEntry && !hasBeenCovered(); }
     bool isMissedCallShown() const { return flow.isMissedCallShown(); }
@@ -78,6 +82,7 @@ private:
 
     Interruptions flow{this};
     engine::Node* progressBar = nullptr;
+    engine::Node* busyWheel = nullptr;  // retained: it sits on whichever scene runs
     skeleton::SkeletonNode* homeSkeleton = nullptr;
     HomeTouchType touchedType = HomeTouchType::None;
     HeldTouch heldTouch;

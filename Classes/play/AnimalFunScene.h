@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "data/GameTables.h"
 #include "engine/Ref.h"
 #include "engine/Types.h"
 #include "shell/BaseLayer.h"
 #include "shell/LoopingSound.h"
-#include "shell/GameTables.h"
 #include "ui/SwipeRecogniser.h"
 
 namespace engine {

@@ -7,6 +7,7 @@
 #include "engine/Scene.h"
 #include "services/SoundManager.h"
 #include "shell/ScreenFlow.h"
+#include "ui/ScreenHeader.h"
 
 namespace Game {
 

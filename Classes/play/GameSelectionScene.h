@@ -4,10 +4,10 @@
 // animals.
 #include <functional>
 
+#include "data/GameTables.h"
 #include "shell/BaseLayer.h"
 #include "shell/LoopingSound.h"
 #include "ui/HeldTouch.h"
-#include "shell/GameTables.h"
 
 namespace engine {
 class Scene;

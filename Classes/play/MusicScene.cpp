@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "Controls.h"
+#include "data/GameTables.h"
 #include "engine/ActionInstant.h"
 #include "engine/ActionInterval.h"
 #include "engine/Director.h"
@@ -11,7 +12,6 @@
 #include "engine/EventListener.h"
 #include "engine/Touch.h"
 #include "services/SoundManager.h"
-#include "shell/GameTables.h"
 #include "shell/ScreenFlow.h"
 
 namespace Game {

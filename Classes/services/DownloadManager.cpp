@@ -3,6 +3,7 @@
 #include <json/value.h>
 #include <json/writer.h>
 
+#include "data/GameTables.h"
 #include "engine/AssetManager.h"
 #include "engine/Director.h"
 #include "engine/EventDispatcher.h"
@@ -10,12 +11,9 @@
 #include "engine/JsonText.h"
 #include "engine/Log.h"
 #include "engine/PackageFiles.h"
-#include "engine/Scene.h"
 #include "engine/UserDefault.h"
 #include "services/Localized.h"
 #include "services/SettingsManager.h"
-#include "shell/GameTables.h"
-#include "ui/Spinwheel.h"
 
 namespace Game {
 
@@ -146,7 +144,6 @@ DownloadManager::~DownloadManager() {
         listener->release();
     }
     for (auto& [language, manager] : assetManagers) manager->release();
-    hideDecompressingScreen();
 }
 
 void DownloadManager::downloadSoundPack(Language language) {
@@ -181,23 +178,6 @@ engine::AssetManager* DownloadManager::getAssetManager(Language language) const 
     return it == assetManagers.end() ? nullptr : it->second;
 }
 
-void DownloadManager::showDecompressingScreen() {
-    if (decompressingScreen) return;
-    engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
-    Spinwheel* wheel = Spinwheel::create();
-    if (!wheel) return;
-    wheel->retain();
-    decompressingScreen = wheel;
-    if (scene) scene->addChild(wheel);
-}
-
-void DownloadManager::hideDecompressingScreen() {
-    if (!decompressingScreen) return;
-    decompressingScreen->removeFromParent();
-    decompressingScreen->release();
-    decompressingScreen = nullptr;
-}
-
 void DownloadManager::addObserver(DownloadManagerObserver* observer) {
     observers[observer] = observer;
 }
@@ -217,6 +197,16 @@ void DownloadManager::notify(Call call) {
     const auto pass = observers;
     for (const auto& [key, observer] : pass) {
         if (observers.count(key)) call(observer);
+    }
+}
+
+void DownloadManager::setUnpacking(bool now) {
+    if (unpacking == now) return;
+    unpacking = now;
+    if (now) {
+        notify([](DownloadManagerObserver* observer) { observer->onUnpackingStarted(); });
+    } else {
+        notify([](DownloadManagerObserver* observer) { observer->onUnpackingFinished(); });
     }
 }
 
@@ -253,7 +243,7 @@ void DownloadManager::onAssetEvent(Language language, engine::EventAssetManager*
             engine::log("DownloadManager: Update finished. %s for language %s", message, lang);
             setSoundPackInstalled(language);
             notify([](DownloadManagerObserver* observer) { observer->onDownloadingFinished(); });
-            hideDecompressingScreen();
+            setUnpacking(false);
             break;
         case Code::UPDATE_FAILED:
             onFailed(language, code, event);
@@ -281,7 +271,7 @@ void DownloadManager::onProgress(const std::string& code, engine::EventAssetMana
         notify([](DownloadManagerObserver* observer) { observer->onDownloadingStarted(); });
     }
     notify([percent](DownloadManagerObserver* observer) { observer->onDownloadProgression(percent); });
-    if (percent >= kDecompressingPercent) showDecompressingScreen();
+    if (percent >= kDecompressingPercent) setUnpacking(true);
 }
 
 void DownloadManager::onFailed(Language language, const std::string& code, engine::EventAssetManager* event) {
@@ -290,8 +280,8 @@ void DownloadManager::onFailed(Language language, const std::string& code, engin
     ++failures;
     if (failures > kMaxFailures) {
         engine::log("DownloadManager: Reach maximum fail count, exit update process for language %s", code.c_str());
-        // Nothing more will happen: the busy overlay must not stay over the screen for good.
-        hideDecompressingScreen();
+        // Nothing more will happen: the busy wheel must not stay over the screen for good.
+        setUnpacking(false);
     } else {
         assetManagers[language]->downloadFailedAssets();
     }

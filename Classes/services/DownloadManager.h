@@ -1,8 +1,9 @@
 #pragma once
 // The voice packs of the languages whose voices do not ship with the app: one
 // asset manager per language, the installed flags in the store, the asset
-// managers' reports turned into log lines and observer calls, and a busy
-// overlay over the unpacking at the end of a download.
+// managers' reports turned into log lines and observer calls, among them the
+// unpacking at the end of a download (over which the home screen shows its
+// busy wheel).
 #include <map>
 #include <memory>
 #include <string>
@@ -17,14 +18,16 @@ class EventListenerAssetManager;
 
 namespace Game {
 
-class Spinwheel;
-
 class DownloadManagerObserver {
 public:
     virtual ~DownloadManagerObserver() = default;
     virtual void onDownloadingStarted() {}
     virtual void onDownloadingFinished() {}
     virtual void onDownloadProgression(float) {}
+    // Once an update's last part is in (95 %) until it is installed, or given up for good: the
+    // unpacking, which shows no progress of its own.
+    virtual void onUnpackingStarted() {}
+    virtual void onUnpackingFinished() {}
 };
 
 class DownloadManager {
@@ -45,10 +48,8 @@ public:
     bool isSoundPackInstalled(Language language) const;
     void setSoundPackInstalled(Language language);
 
-    void showDecompressingScreen();
-    void hideDecompressingScreen();
-    Spinwheel* getDecompressingScreen() const { return decompressingScreen; }
     bool isDownloading() const { return downloading; }
+    bool isUnpacking() const { return unpacking; }
 
     void addObserver(DownloadManagerObserver* observer);
     void removeObserver(DownloadManagerObserver* observer);
@@ -75,12 +76,14 @@ private:
     void onFailed(Language language, const std::string& code, engine::EventAssetManager* event);
     template <class Call>
     void notify(Call call);
+    // Tells the observers once when the unpacking starts and once when it is over.
+    void setUnpacking(bool now);
 
     std::map<Language, engine::AssetManager*> assetManagers;
     std::map<Language, engine::EventListenerAssetManager*> assetListeners;
-    Spinwheel* decompressingScreen = nullptr;
     std::map<DownloadManagerObserver*, DownloadManagerObserver*> observers;
     bool downloading = false;
+    bool unpacking = false;
     std::map<Language, bool> installed;
 };
 

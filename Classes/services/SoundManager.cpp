@@ -29,12 +29,6 @@ engine::AudioEngine* audio() {
     return engine::AudioEngine::getInstance();
 }
 
-// A missing file keeps its path so that the audio engine reports it.
-std::string fullPathOf(const std::string& path) {
-    const std::string full = engine::FileUtils::getInstance()->fullPathForFilename(path);
-    return full.empty() ? path : full;
-}
-
 std::string nameToPath(const std::string& name) {
     return "sound/" + name + ".mp3";
 }
@@ -60,7 +54,8 @@ bool SoundManager::soundEnabled() {
 
 unsigned SoundManager::playEffect(std::string path, bool loop) {
     if (!soundEnabled()) return kNoEffect;
-    return audio()->playEffect(fullPathOf(path), loop, 1.0f, 0.0f, 1.0f);
+    // The audio engine finds the file (and reports a missing one): no lookup here as well.
+    return audio()->playEffect(path, loop, 1.0f, 0.0f, 1.0f);
 }
 
 unsigned SoundManager::playEffectByName(const std::string& name, bool loop) {
@@ -89,7 +84,7 @@ unsigned SoundManager::playRandomEffectByName(std::vector<std::string> names, bo
 
 void SoundManager::playTrackByName(const std::string& name, bool loop) {
     if (soundEnabled()) {
-        audio()->playBackgroundMusic(fullPathOf(nameToPath(name)), loop);
+        audio()->playBackgroundMusic(nameToPath(name), loop);
         musicStopped = false;
     }
     currentTrackName = name;
@@ -262,7 +257,7 @@ unsigned SoundManager::playPackEffect(PackEffectNames name, bool loop) {
 
 void SoundManager::playTrack(MusicTrackNames name, bool loop) {
     const std::string file = getTrackFileName(name);
-    audio()->playBackgroundMusic(fullPathOf(file), loop);
+    audio()->playBackgroundMusic(file, loop);
     musicStopped = false;
     lastTrackFile = file;
 }

@@ -4,8 +4,8 @@
 
 #include <vector>
 
+#include "data/DataUtils.h"
 #include "engine/Log.h"
-#include "shell/DataUtils.h"
 
 namespace vx {
 namespace {

@@ -5,16 +5,8 @@
 #include "shell/SkeletonLoading.h"
 #include "shell/ViewSettings.h"
 #include "skeleton/SkeletonNode.h"
-#include "ui/Header.h"
-#include "ui/IconButton.h"
 
 namespace Game {
-
-namespace {
-constexpr int kHeaderZ = 1;
-constexpr int kBackButtonZ = 2;
-constexpr float kBackButtonScale = 1.2f;
-}  // namespace
 
 void pushScreen(engine::Scene* scene, SlideFrom from) {
     engine::Director::getInstance()->pushScene(engine::SlideInTransition::create(kScreenSlideSeconds, scene, from));
@@ -67,24 +59,6 @@ skeleton::SkeletonNode* addScreenBackground(engine::Node* screen, const std::str
     screen->addChild(background, 0);
     background->setSkin(skin);
     return background;
-}
-
-Header* addScreenHeader(engine::Node* screen) {
-    Header* header = Header::create();
-    screen->addChild(header, kHeaderZ);
-    return header;
-}
-
-IconButton* addHomeButton(engine::Node* screen, std::function<void()> onTap) {
-    IconButton* button =
-        IconButton::create(IconButtonType::Home, [onTap = std::move(onTap)](IconButton*, bool) {
-            if (onTap) onTap();
-        });
-    button->setScale(kBackButtonScale * ViewSettings::getGuiScale());
-    button->setAnchorPoint(engine::Vec2(1.f, 1.f));
-    button->setPosition(ViewSettings::getExitPos());
-    screen->addChild(button, kBackButtonZ);
-    return button;
 }
 
 }  // namespace Game

@@ -1,8 +1,7 @@
 #pragma once
 // What every full-screen screen does alike: its create/createScene pair, the
 // 0.5 s slide-in when it opens another screen or closes, its place below the
-// origin offset, and its header and back button.
-#include <functional>
+// origin offset and its background (the header and back button: ui/ScreenHeader.h).
 #include <string>
 #include <new>
 #include <utility>
@@ -15,9 +14,6 @@ class SkeletonNode;
 }
 
 namespace Game {
-
-class Header;
-class IconButton;
 
 constexpr float kScreenSlideSeconds = 0.5f;
 
@@ -72,10 +68,5 @@ bool isOnTop() {
 void placeScreenLayer(engine::Node* screen);
 // The common background skeleton "animations/bg" at GUI scale, z-order 0, showing `skin`.
 skeleton::SkeletonNode* addScreenBackground(engine::Node* screen, const std::string& skin);
-// The header at z-order 1 of the screen.
-Header* addScreenHeader(engine::Node* screen);
-// The Home button at the exit position (z-order 2, scale 1.2 g, top-right anchor), calling
-// `onTap` (the screen's close()) when tapped.
-IconButton* addHomeButton(engine::Node* screen, std::function<void()> onTap);
 
 }  // namespace Game

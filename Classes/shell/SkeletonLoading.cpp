@@ -1,6 +1,6 @@
 #include "shell/SkeletonLoading.h"
 
-#include "shell/DataUtils.h"
+#include "data/DataUtils.h"
 #include "shell/SkeletonCache.h"
 #include "skeleton/SkeletonNode.h"
 

@@ -1,10 +1,10 @@
 #include "shell/SplashScene.h"
 
 #include <new>
+#include <utility>
 
 #include "engine/Director.h"
 #include "engine/Log.h"
-#include "phone/HomeScene.h"
 #include "services/SoundManager.h"
 #include "shell/Model.h"
 #include "shell/ScreenFlow.h"
@@ -23,11 +23,11 @@ const char* const kAnimation = "default";
 const char* const kSound = "splash/splash_screen";
 }  // namespace
 
-SplashScene* SplashScene::create() {
+SplashScene* SplashScene::create(NextScreen next) {
     SplashScene* splash = new (std::nothrow) SplashScene();
     if (!splash) return nullptr;
     splash->autorelease();
-    splash->init();
+    splash->init(std::move(next));
     return splash;
 }
 
@@ -35,8 +35,9 @@ SplashScene::~SplashScene() {
     if (preloader) preloader->release();
 }
 
-bool SplashScene::init() {
+bool SplashScene::init(NextScreen next) {
     if (!engine::Layer::init()) return false;
+    createNext = std::move(next.createScene);
     const float g = ViewSettings::getGuiScale();
     placeScreenLayer(this);
 
@@ -45,8 +46,8 @@ bool SplashScene::init() {
     splashSkeleton->setSkin(kSkin);
 
     Model::init();
-    // The hand-over then only builds the home screen; its pictures are decoded by now.
-    preloader = TexturePreloader::create(HomeScene::atlasFiles(), {});
+    // The hand-over then only builds the next screen; its pictures are decoded by now.
+    preloader = TexturePreloader::create(next.atlases, {});
     if (preloader) preloader->retain();
 
     skeleton::TrackEntry* entry = splashSkeleton->setAnimation(0, kAnimation, false);
@@ -54,7 +55,7 @@ bool SplashScene::init() {
     if (entry) {
         splashSkeleton->setTrackCompleteListener(entry, [this](int, int) { onAnimationComplete(); });
     } else {
-        // Without its animation the splash would stay for ever: go on to the home screen.
+        // Without its animation the splash would stay for ever: go on to the next screen.
         engine::log("SplashScene: no animation %s, going on to the home screen", kAnimation);
         scheduleOnce([this](float) { onAnimationComplete(); }, 0.f, "splashMissing");
     }
@@ -63,7 +64,12 @@ bool SplashScene::init() {
 
 void SplashScene::onAnimationComplete() {
     SoundManager::shared()->stopAllEffects();
-    engine::Director::getInstance()->replaceScene(HomeScene::createScene(true));
+    engine::Scene* next = createNext ? createNext() : nullptr;
+    if (!next) {
+        engine::log("SplashScene: no screen to go on to");
+        return;
+    }
+    engine::Director::getInstance()->replaceScene(next);
 }
 
 }  // namespace Game

@@ -1,8 +1,8 @@
 #include "shell/StartupConfig.h"
 
 #include "bridges/Ads.h"
+#include "data/GameTables.h"
 #include "plugins/StoreReview.h"
-#include "shell/GameTables.h"
 
 namespace gamemetadata {
 

@@ -1,11 +1,12 @@
 #include "shell/ViewSettings.h"
 
 #include "engine/Director.h"
-#include "ui/Header.h"
+#include "engine/Sprite.h"
 
 namespace Game {
 
 const engine::Size ViewSettings::designResolution(800.f, 1600.f);
+const char* const ViewSettings::kHeaderImage = "textures/misc/header_boy.png";
 float ViewSettings::headerHeight = 0.f;
 bool ViewSettings::headerMeasured = false;
 
@@ -25,10 +26,10 @@ float ViewSettings::getOriginY() {
 
 engine::Point ViewSettings::getExitPos() {
     if (!headerMeasured) {
-        // Measured on a throw-away header; the autorelease pool frees it.
-        Header* header = Header::create();
-        if (header) {
-            headerHeight = header->getContentSize().height * header->getScaleY();
+        // Measured on a throw-away sprite of the header's picture, which the header shows at GUI
+        // scale; the autorelease pool frees it.
+        if (engine::Sprite* strip = engine::Sprite::create(kHeaderImage)) {
+            headerHeight = strip->getContentSize().height * getGuiScale();
         }
         headerMeasured = true;
     }

@@ -16,6 +16,10 @@ public:
     // Top-right corner of a screen's back button, just below the header.
     static engine::Point getExitPos();
 
+    // The picture of the strip across the top of every screen (ui's Header shows it). Its height
+    // at GUI scale decides where the back button sits.
+    static const char* const kHeaderImage;
+
     // Height of the screen header in window points; measured on the first getExitPos() and then
     // kept for the life of the process, even if the window changes.
     static float headerHeight;

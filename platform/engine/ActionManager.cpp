@@ -18,7 +18,7 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
     if (!action || !target) return;
     Element* element = find(target);
     if (!element) {
-        element = new Element{target, {}, paused};
+        element = new Element{target, {}, paused, elements_.size()};
         target->retain();
         elements_.push_back(element);
         byTarget_.emplace(target, element);
@@ -33,7 +33,10 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
 void ActionManager::detach(Element& element, std::size_t index) {
     Action* action = element.actions[index];
     element.actions[index] = nullptr;
-    detached_ = true;
+    if (!element.dirty) {
+        element.dirty = true;
+        dirty_.push_back(&element);
+    }
     action->stop();
     if (updating_) {
         released_.push_back(action);
@@ -45,6 +48,7 @@ void ActionManager::detach(Element& element, std::size_t index) {
 void ActionManager::removeAction(Action* action) {
     if (!action) return;
     for (Element* element : elements_) {
+        if (!element) continue;
         auto it = std::find(element->actions.begin(), element->actions.end(), action);
         if (it == element->actions.end()) continue;
         detach(*element, std::size_t(it - element->actions.begin()));
@@ -76,6 +80,7 @@ void ActionManager::removeAllActionsFromTarget(Node* target) {
 void ActionManager::removeAllActions() {
     for (std::size_t e = 0; e < elements_.size(); ++e) {
         Element* element = elements_[e];
+        if (!element) continue;
         for (std::size_t i = 0; i < element->actions.size(); ++i)
             if (element->actions[i]) detach(*element, i);
     }
@@ -110,7 +115,7 @@ void ActionManager::update(float dt) {
     const std::size_t count = elements_.size();  // targets that get actions meanwhile start next frame
     for (std::size_t e = 0; e < count; ++e) {
         Element* element = elements_[e];
-        if (element->paused) continue;
+        if (!element || element->paused) continue;
         const std::size_t actions = element->actions.size();
         for (std::size_t i = 0; i < actions; ++i) {
             Action* action = element->actions[i];
@@ -126,27 +131,39 @@ void ActionManager::update(float dt) {
 
 void ActionManager::purge() {
     // Only a detach leaves holes, empty targets or actions to release: most frames have none.
-    if (updating_ || !detached_) return;
-    detached_ = false;
+    if (updating_ || dirty_.empty()) return;
+    std::vector<Element*> dirty;
+    dirty.swap(dirty_);
     std::vector<Node*> unused;
-    for (auto it = elements_.begin(); it != elements_.end();) {
-        Element* element = *it;
+    for (Element* element : dirty) {
+        element->dirty = false;
         auto& list = element->actions;
         list.erase(std::remove(list.begin(), list.end(), nullptr), list.end());
-        if (list.empty()) {
-            byTarget_.erase(element->target);
-            unused.push_back(element->target);
-            delete element;
-            it = elements_.erase(it);
-        } else {
-            ++it;
-        }
+        if (!list.empty()) continue;
+        byTarget_.erase(element->target);
+        elements_[element->index] = nullptr;
+        ++holes_;
+        unused.push_back(element->target);
+        delete element;
     }
+    // Closed up once holes are half of it: each removal pays a constant share.
+    if (holes_ * 2 > elements_.size()) compact();
     std::vector<Action*> released;
     released.swap(released_);
     for (Action* action : released) action->release();
     // Last: releasing a target may destroy it, and its destructor asks this manager again.
     for (Node* target : unused) target->release();
+}
+
+void ActionManager::compact() {
+    std::size_t kept = 0;
+    for (Element* element : elements_) {
+        if (!element) continue;
+        element->index = kept;
+        elements_[kept++] = element;
+    }
+    elements_.resize(kept);
+    holes_ = 0;
 }
 
 }  // namespace engine

@@ -37,16 +37,22 @@ private:
         Node* target;
         std::vector<Action*> actions;  // null: removed during a pass
         bool paused;
+        std::size_t index;   // in elements_
+        bool dirty = false;  // in dirty_
     };
     Element* find(const Node* target) const;
     void detach(Element& element, std::size_t index);
+    // Tidies only the targets that lost actions since the last purge, so that tearing down many
+    // targets one by one stays linear in their number.
     void purge();
+    void compact();
 
-    std::vector<Element*> elements_;
+    std::vector<Element*> elements_;  // in the order targets got their first action; null: gone
+    std::size_t holes_ = 0;           // null entries of elements_
     std::unordered_map<const Node*, Element*> byTarget_;
-    std::vector<Action*> released_;  // removed during a pass, released after it
+    std::vector<Element*> dirty_;     // lost an action since the last purge
+    std::vector<Action*> released_;   // removed during a pass, released after it
     int updating_ = 0;
-    bool detached_ = false;  // since the last purge
 };
 
 }  // namespace engine

@@ -134,6 +134,31 @@ TEST_F(ActionsTest, ACallbackMayStopEveryActionOfItsTarget) {
     EXPECT_EQ(node->getPositionX(), 0.f);
 }
 
+TEST_F(ActionsTest, TargetsKeepTheirTurnWhenMostOfThoseBetweenThemGoAway) {
+    std::vector<RefPtr<Node>> nodes;
+    for (int i = 0; i < 11; ++i) {
+        nodes.emplace_back(Node::create());
+        nodes.back()->runAction(RepeatForever::create(RotateBy::create(1.f, 360.f)));
+        if (i < 10) scene->addChild(nodes.back().get());
+    }
+    h.frame();
+    // Seven of ten go: the manager closes up its list of targets on the way.
+    for (int i : {0, 1, 2, 4, 5, 6, 8}) nodes[i]->removeFromParentAndCleanup(true);
+    scene->addChild(nodes[10].get());
+    std::vector<int> order;
+    for (int i : {10, 9, 7, 3}) nodes[i]->runAction(CallFunc::create([&order, i] { order.push_back(i); }));
+    h.frame();
+    EXPECT_EQ(order, (std::vector<int>{3, 7, 9, 10})) << "in the order the targets got their first action";
+    for (int i = 0; i < 11; ++i) {
+        const bool kept = i == 3 || i == 7 || i == 9 || i == 10;
+        EXPECT_EQ(nodes[i]->getNumberOfRunningActions(), kept ? 1u : 0u) << i;
+        // Only this test holds a target the manager let go of.
+        if (!kept) {
+            EXPECT_EQ(nodes[i]->getReferenceCount(), 1u) << i;
+        }
+    }
+}
+
 TEST_F(ActionsTest, ActionsOfANodeThatIsNotRunningWait) {
     RefPtr<Node> loose(Node::create());
     loose->runAction(MoveTo::create(0.1f, Vec2(50, 0)));

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "data/BuildSettings.h"
 #include "engine/AudioEngine.h"
 #include "engine/FileUtils.h"
 #include "engine/Label.h"
@@ -21,7 +22,6 @@
 #include "services/SettingsManager.h"
 #include "services/SoundManager.h"
 #include "services/TextureManager.h"
-#include "shell/BuildSettings.h"
 #include "shell/ViewSettings.h"
 #include "support/GameHarness.h"
 

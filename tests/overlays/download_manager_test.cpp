@@ -3,7 +3,6 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
-#include <set>
 #include <sstream>
 #include <thread>
 
@@ -24,30 +23,24 @@ using Game::DownloadManagerObserver;
 using overlaytest::OverlayHarness;
 using overlaytest::VoicePackServer;
 
-// Counts what the download manager tells, and how many busy overlays it saw.
+// Counts what the download manager tells.
 struct Recorder : DownloadManagerObserver {
     Recorder() { DownloadManager::shared()->addObserver(this); }
     ~Recorder() override {
         if (auto manager = DownloadManager::sharedIfCreated()) manager->removeObserver(this);
     }
     void onDownloadingStarted() override { calls.push_back("started"); }
-    void onDownloadingFinished() override {
-        calls.push_back("finished");
-        noteOverlay();
-    }
+    void onDownloadingFinished() override { calls.push_back("finished"); }
     void onDownloadProgression(float percent) override {
         calls.push_back("progress");
         percents.push_back(percent);
-        noteOverlay();
     }
-    // The overlay goes up after the progress call and down after the finish call.
-    void noteOverlay() {
-        if (Game::Spinwheel* wheel = DownloadManager::shared()->getDecompressingScreen()) overlays.insert(wheel);
-    }
+    void onUnpackingStarted() override { unpacking.push_back("started"); }
+    void onUnpackingFinished() override { unpacking.push_back("finished"); }
     int count(const std::string& what) const { return int(std::count(calls.begin(), calls.end(), what)); }
     std::vector<std::string> calls;
     std::vector<float> percents;
-    std::set<Game::Spinwheel*> overlays;
+    std::vector<std::string> unpacking;
 };
 
 // Frames until `done` holds, within a bound of real time (the downloads run on a worker).
@@ -136,11 +129,10 @@ TEST(DownloadManager, SpanishUpdateInstallsReportsInOrderAndSurvivesARestart) {
     EXPECT_EQ(assetLines, recorder.count("progress"));
     EXPECT_TRUE(t.h.logContains("DownloadManager: Manifest file:"));
 
-    // One busy overlay over the unpacking, gone with the end.
+    // The unpacking told once as it starts and once as it ends.
     EXPECT_GE(recorder.percents.back(), 95.f);
-    EXPECT_EQ(recorder.overlays.size(), 1u);
-    EXPECT_EQ(DownloadManager::shared()->getDecompressingScreen(), nullptr);
-    EXPECT_EQ(spinwheelsIn(t.h.runningScene()), 0);
+    EXPECT_EQ(recorder.unpacking, (std::vector<std::string>{"started", "finished"}));
+    EXPECT_FALSE(DownloadManager::shared()->isUnpacking());
 
     std::shared_ptr<DownloadManager> manager = DownloadManager::shared();
     EXPECT_TRUE(manager->isSoundPackInstalled(Game::Spanish));
@@ -228,11 +220,11 @@ TEST(DownloadManager, ADamagedUpdateLeavesTheInstalledPackIntact) {
         EXPECT_EQ(readFile(t.voicePath()), "HOLA");
         EXPECT_EQ(readFile(t.h.writableDir() + "es/project.manifest"), stored);
         EXPECT_TRUE(DownloadManager::shared()->isSoundPackInstalled(Game::Spanish));
-        EXPECT_EQ(DownloadManager::shared()->getDecompressingScreen(), nullptr) << "no overlay left for good";
+        EXPECT_FALSE(DownloadManager::shared()->isUnpacking()) << "no busy wheel left for good";
     }
 }
 
-TEST(DownloadManager, HomeScreenShowsOneProgressBarWhileThePackDownloads) {
+TEST(DownloadManager, HomeScreenShowsOneProgressBarWhileThePackDownloadsThenOneBusyWheel) {
     PackTest t;
     t.server.publish("es", "1", "HOLA");
     t.server.http.serve(t.server.zipPath("es"), overlaytest::slowly(t.server.zipBytes));
@@ -243,16 +235,20 @@ TEST(DownloadManager, HomeScreenShowsOneProgressBarWhileThePackDownloads) {
     ASSERT_NE(home, nullptr);
     std::size_t most = 0;
     int framesWithBar = 0;
+    int mostWheels = 0;
     DownloadManager::shared()->downloadSoundPack(Game::Spanish);
     ASSERT_TRUE(pumpUntil(t.h, [&] {
         const std::size_t bars = testsupport::findNodes<Game::DownloadProgressbar>(home).size();
         most = std::max(most, bars);
         framesWithBar += bars > 0;
+        mostWheels = std::max(mostWheels, spinwheelsIn(scene));
         return t.finishedOrGaveUp();
     }));
     EXPECT_TRUE(t.h.logContains("DownloadManager: Update finished."));
     EXPECT_EQ(most, 1u);
     EXPECT_GT(framesWithBar, 5) << "shown while the pack came in";
+    EXPECT_EQ(mostWheels, 1) << "one busy wheel over the unpacking";
+    EXPECT_EQ(home->getBusyWheel(), nullptr);
     EXPECT_TRUE(testsupport::findNodes<Game::DownloadProgressbar>(home).empty());
     EXPECT_EQ(home->getProgressBar(), nullptr);
     EXPECT_EQ(spinwheelsIn(scene), 0);
@@ -265,22 +261,28 @@ void report(engine::AssetManager* manager, engine::EventAssetManager::EventCode 
     engine::Director::getInstance()->getEventDispatcher()->dispatchEvent(&event);
 }
 
-TEST(DownloadManager, OneOverlayFromNinetyFivePercentUntilTheEnd) {
+TEST(DownloadManager, UnpackingFromNinetyFivePercentUntilTheEndUnderOneBusyWheel) {
     using Code = engine::EventAssetManager::EventCode;
     OverlayHarness h;
-    engine::Scene* scene = h.showScreen();
+    engine::Scene* scene = Game::HomeScene::createScene(false);
+    h.director().runWithScene(scene);
+    h.step(0.5f);
     Recorder recorder;
     engine::AssetManager* spanish = DownloadManager::shared()->getAssetManager(Game::Spanish);
     report(spanish, Code::UPDATE_PROGRESSION, engine::AssetManager::VERSION_ID, 50.f);
     report(spanish, Code::UPDATE_PROGRESSION, engine::AssetManager::MANIFEST_ID, 100.f);
     EXPECT_TRUE(recorder.calls.empty());
     report(spanish, Code::UPDATE_PROGRESSION, "sound_pack_es", 94.f);
+    EXPECT_TRUE(recorder.unpacking.empty());
     EXPECT_EQ(spinwheelsIn(scene), 0);
     report(spanish, Code::UPDATE_PROGRESSION, "sound_pack_es", 96.f);
     report(spanish, Code::UPDATE_PROGRESSION, "sound_pack_es", 99.f);
+    EXPECT_EQ(recorder.unpacking, (std::vector<std::string>{"started"}));
+    EXPECT_TRUE(DownloadManager::shared()->isUnpacking());
     EXPECT_EQ(spinwheelsIn(scene), 1);
     EXPECT_EQ(recorder.calls, (std::vector<std::string>{"started", "progress", "progress", "progress"}));
     report(spanish, Code::UPDATE_FINISHED, "", 0.f, "version 2");
+    EXPECT_EQ(recorder.unpacking, (std::vector<std::string>{"started", "finished"}));
     EXPECT_EQ(spinwheelsIn(scene), 0);
     EXPECT_TRUE(h.logContains("DownloadManager: Version file: 50.00 % for language es"));
     EXPECT_TRUE(h.logContains("DownloadManager: Update finished. version 2 for language es"));

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "OverlayTestSupport.h"
+#include "data/DataUtils.h"
 #include "engine/EventDispatcher.h"
 #include "engine/EventListener.h"
 #include "engine/ScrollView.h"
@@ -13,7 +14,6 @@
 #include "services/LocLabel.h"
 #include "services/Localized.h"
 #include "services/SettingsManager.h"
-#include "shell/DataUtils.h"
 #include "ui/IconButton.h"
 #include "ui/VerticalScrollBar.h"
 

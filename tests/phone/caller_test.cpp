@@ -2,9 +2,9 @@
 
 #include "CallsHarness.h"
 #include "Controls.h"
+#include "data/GameTables.h"
 #include "phone/CallerScene.h"
 #include "shell/ScreenFlow.h"
-#include "shell/GameTables.h"
 #include "skeleton/SkeletonNode.h"
 #include "ui/IconButton.h"
 

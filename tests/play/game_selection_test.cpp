@@ -3,11 +3,11 @@
 #include <string>
 #include <vector>
 
-#include "SceneProbe.h"
 #include "Controls.h"
 #include "PlayHarness.h"
+#include "SceneProbe.h"
+#include "data/GameTables.h"
 #include "play/GameSelectionScene.h"
-#include "shell/GameTables.h"
 #include "ui/IconButton.h"
 
 namespace {

@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "PlayHarness.h"
+#include "SceneProbe.h"
+#include "data/GameTables.h"
 #include "engine/Director.h"
 #include "play/MusicScene.h"
-#include "shell/GameTables.h"
-#include "SceneProbe.h"
 #include "ui/IconButton.h"
 
 namespace {

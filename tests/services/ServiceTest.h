@@ -12,6 +12,7 @@
 #include "engine/Ref.h"
 #include "engine/UserDefault.h"
 #include "services/Localized.h"
+#include "services/Services.h"
 #include "services/SettingsManager.h"
 #include "shell/LogCapture.h"
 
@@ -38,11 +39,9 @@ protected:
         std::filesystem::remove_all(dataDir);
     }
 
-    // The next start of the app on the same device: the settings and texts are built again.
-    static void newLaunch() {
-        Game::SettingsManager::releaseShared();
-        vx::localized::releaseShared();
-    }
+    // The next start of the app on the same device: the settings, texts and every other service
+    // are built again.
+    static void newLaunch() { Game::releaseServices(); }
 
     static std::string fixtureAssets() { return std::string(TOYPHONE_FIXTURE_DIR) + "/services/assets/"; }
 

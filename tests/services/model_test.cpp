@@ -2,7 +2,9 @@
 #include <ctime>
 
 #include "FrameTest.h"
+#include "services/DownloadManager.h"
 #include "services/IdleActionDispatcher.h"
+#include "services/Services.h"
 #include "services/SoundManager.h"
 #include "services/TextureManager.h"
 #include "shell/Model.h"
@@ -44,6 +46,30 @@ TEST_F(ModelTest, ReleaseDropsTheThreeServices) {
     EXPECT_NE(Game::SoundManager::shared(), sound);
     EXPECT_NE(Game::IdleActionDispatcher::shared(), idle);
     EXPECT_EQ(Game::SettingsManager::shared(), settings);  // never released
+    idle->release();
+}
+
+// The end of a process, as the host's relaunch and every test stage see it.
+TEST_F(ModelTest, ReleaseServicesDropsEveryServiceAndTheNextUseReadsTheStoreAgain) {
+    const auto textures = Game::TextureManager::shared();
+    const auto sound = Game::SoundManager::shared();
+    Game::IdleActionDispatcher* idle = Game::IdleActionDispatcher::shared();
+    idle->retain();
+    const auto settings = Game::SettingsManager::shared();
+    const auto texts = vx::localized::shared();
+    const auto packs = Game::DownloadManager::shared();
+    EXPECT_EQ(store()->getIntegerForKey("fsdf4334t4354747y4y", -1), 1);
+
+    Game::releaseServices();
+    EXPECT_EQ(Game::DownloadManager::sharedIfCreated(), nullptr);
+    EXPECT_EQ(Game::SettingsManager::sharedIfCreated(), nullptr);
+    EXPECT_NE(Game::TextureManager::shared(), textures);
+    EXPECT_NE(Game::SoundManager::shared(), sound);
+    EXPECT_NE(Game::IdleActionDispatcher::shared(), idle);
+    EXPECT_NE(vx::localized::shared(), texts);
+    EXPECT_NE(Game::DownloadManager::shared(), packs);
+    EXPECT_NE(Game::SettingsManager::shared(), settings);
+    EXPECT_EQ(store()->getIntegerForKey("fsdf4334t4354747y4y", -1), 2) << "a new launch counted";
     idle->release();
 }
 

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "data/BuildSettings.h"
+#include "data/GameTables.h"
 #include "shell/LogCapture.h"
-#include "shell/BuildSettings.h"
-#include "shell/GameTables.h"
 
 namespace {
 

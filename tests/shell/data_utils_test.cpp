@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "data/DataUtils.h"
 #include "engine/FileUtils.h"
-#include "shell/DataUtils.h"
 #include "shell/LogCapture.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "shell/GameTables.h"
+#include "data/GameTables.h"
 
 using namespace gamemetadata;
 

@@ -4,15 +4,15 @@
 #include <thread>
 #include <vector>
 
+#include "AppDelegate.h"
 #include "bridges/Ads.h"
+#include "data/BuildSettings.h"
 #include "engine/Application.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
 #include "engine/Trace.h"
 #include "phone/HomeScene.h"
 #include "plugins/StoreReview.h"
-#include "shell/AppDelegate.h"
-#include "shell/BuildSettings.h"
 #include "shell/SplashScene.h"
 #include "support/GameHarness.h"
 
@@ -88,6 +88,30 @@ TEST_F(LaunchTest, StartUpRunsInOrderAndTheSplashLeavesOnlyTheFirstHomeScreen) {
     h.step(5.f);
     EXPECT_EQ(h.sceneStack().size(), 1u);
     EXPECT_TRUE(runningIs("Game::HomeScene"));
+}
+
+TEST_F(LaunchTest, TheSplashGoesOnToTheScreenItIsGivenAndStaysWithoutOne) {
+    engine::Node* next = nullptr;
+    int built = 0;
+    Game::SplashScene::NextScreen given{{}, [&] {
+        ++built;
+        engine::Scene* scene = engine::Scene::create();
+        next = engine::Node::create();
+        scene->addChild(next);
+        return scene;
+    }};
+    h.show(Game::SplashScene::create(given));
+    h.step(1.f);
+    EXPECT_EQ(built, 0) << "built at the end of the animation";
+    h.step(4.f);
+    EXPECT_EQ(built, 1);
+    EXPECT_EQ(h.runningScreen(), next);
+    EXPECT_EQ(h.sceneStack().size(), 1u);
+
+    h.show(Game::SplashScene::create({}));
+    h.step(5.f);
+    EXPECT_TRUE(runningIs("Game::SplashScene"));
+    EXPECT_TRUE(h.logContains("SplashScene: no screen to go on to"));
 }
 
 TEST_F(LaunchTest, NetworkIdentifiersNeverReachTheLogOrTrace) {

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "data/DataUtils.h"
 #include "engine/FileUtils.h"
 #include "engine/Ref.h"
 #include "engine/TextureCache.h"
-#include "shell/DataUtils.h"
 #include "shell/SkeletonCache.h"
 #include "shell/SkeletonLoading.h"
 #include "skeleton/SkeletonJson.h"

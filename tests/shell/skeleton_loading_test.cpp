@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
+#include "data/DataUtils.h"
 #include "engine/FileUtils.h"
 #include "engine/Ref.h"
-#include "shell/DataUtils.h"
 #include "shell/LogCapture.h"
 #include "shell/SkeletonLoading.h"
 #include "skeleton/SkeletonNode.h"

@@ -1,32 +1,13 @@
 #include "support/GameHarness.h"
 
 #include "engine/AudioEngine.h"
-#include "engine/FileUtils.h"
 #include "engine/Ref.h"
-#include "engine/UserDefault.h"
 #include "services/DownloadManager.h"
-#include "services/IdleActionDispatcher.h"
-#include "services/Localized.h"
-#include "services/PlayClock.h"
 #include "services/SettingsManager.h"
-#include "services/SoundManager.h"
-#include "services/TextureManager.h"
-#include "shell/ViewSettings.h"
 
 namespace testsupport {
 
 namespace {
-void releaseServices() {
-    Game::DownloadManager::releaseShared();
-    Game::DownloadManager::resetFailureCount();
-    Game::SoundManager::releaseShared();
-    Game::TextureManager::releaseShared();
-    Game::SettingsManager::releaseShared();
-    Game::PlayClock::releaseShared();
-    Game::IdleActionDispatcher::releaseShared();
-    vx::localized::releaseShared();
-}
-
 bool endsWith(const std::string& text, const std::string& suffix) {
     return text.size() >= suffix.size() && text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
 }
@@ -35,30 +16,19 @@ bool endsWith(const std::string& text, const std::string& suffix) {
 GameHarness::GameHarness(engine::Size window) : Harness(window) {
     // Screen tests look at what they save, never at the recorded frames.
     setDrawFrames(false);
-    engine::FileUtils* files = engine::FileUtils::getInstance();
-    savedPaths_ = files->getSearchPaths();
-    savedRoot_ = files->getDefaultResourceRootPath();
-    files->setDefaultResourceRootPath(assetDir());
-    files->setSearchPaths({});
-    files->setWritablePath(writableDir());
-    engine::UserDefault::destroyInstance();
-    releaseServices();
+    stage().useGameFiles();
+    // Each test is a new process: no voice-pack failures counted yet.
+    Game::DownloadManager::resetFailureCount();
     engine::AudioEngine::getInstance()->setBackend(&audio);
     audio.clear();
-    Game::ViewSettings::forgetHeaderHeight();
 }
 
 GameHarness::~GameHarness() {
-    // Screens go before the services they use.
+    // Screens stop their sounds on the recording backend before it goes; the stage drops the rest.
     director().reset();
     engine::AutoreleasePool::current().clear();
-    releaseServices();
     engine::AudioEngine::getInstance()->stopAllEffects();
     engine::AudioEngine::getInstance()->setBackend(nullptr);
-    engine::UserDefault::destroyInstance();
-    engine::FileUtils* files = engine::FileUtils::getInstance();
-    files->setSearchPaths(savedPaths_);
-    files->setDefaultResourceRootPath(savedRoot_);
 }
 
 void GameHarness::simulateEarlierLaunches(int count) {

@@ -30,10 +30,6 @@ public:
     bool isEffectPlaying(const std::string& suffix);
 
     engine::RecordingAudioBackend audio;
-
-private:
-    std::vector<std::string> savedPaths_;
-    std::string savedRoot_;
 };
 
 // Every node below `root` (depth first) that is a T.

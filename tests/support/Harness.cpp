@@ -1,14 +1,11 @@
 #include "support/Harness.h"
 
 #include <cmath>
-#include <cstdlib>
-#include <filesystem>
 
 #include "SceneProbe.h"
 #include "backend/SdlRenderer.h"
 #include "engine/Clock.h"
 #include "engine/Event.h"
-#include "engine/FontFallbackList.h"
 #include "engine/Log.h"
 #include "engine/Ref.h"
 
@@ -16,44 +13,21 @@ namespace testsupport {
 
 using namespace engine;
 
-Harness::Harness(Size window) {
-    Director* d = Director::getInstance();
-    d->reset();
-    view_ = HeadlessGLView::create(window);
-    view_->retain();
-    d->setOpenGLView(view_);
-    d->setRenderer(&renderer_);
+Harness::Harness(Size window) : stage_(window, &renderer_) {
     Clock::setVirtual(true);
-    Log::setEchoToStderr(false);
     sink_ = Log::addSink([this](const std::string& line) { log_.push_back(line); });
-    // Labels in every language need the generated fallback fonts, as in the host.
-    installFallbackFonts(assetDir());
-
-    std::string pattern = (std::filesystem::temp_directory_path() / "toyphone-test-XXXXXX").string();
-    if (char* made = mkdtemp(pattern.data())) writableDir_ = std::string(made) + "/";
 }
 
 Harness::~Harness() {
-    Director* d = Director::getInstance();
-    d->reset();
-    d->setRenderer(nullptr);
-    d->setOpenGLView(nullptr);
-    view_->release();
-    AutoreleasePool::current().clear();
     Log::removeSink(sink_);
-    Log::setEchoToStderr(true);
     Clock::setVirtual(false);
-    if (!writableDir_.empty()) {
-        std::error_code ignored;
-        std::filesystem::remove_all(writableDir_, ignored);
-    }
 }
 
 void Harness::setDrawFrames(bool draw) { director().setRenderer(draw ? static_cast<Renderer*>(&renderer_) : &discard_); }
 
 void Harness::frame(float dt) {
     Clock::advance(dt);
-    director().mainLoop(dt);
+    stage_.frame(dt);
 }
 
 void Harness::frames(int count) {
@@ -62,11 +36,11 @@ void Harness::frames(int count) {
 
 void Harness::step(float seconds) { frames(int(std::lround(seconds / kFrame))); }
 
-void Harness::touchDown(float x, float y, int id) { view_->handleTouchBegin(id, x, y); }
+void Harness::touchDown(float x, float y, int id) { view().handleTouchBegin(id, x, y); }
 
-void Harness::touchMove(float x, float y, int id) { view_->handleTouchMove(id, x, y); }
+void Harness::touchMove(float x, float y, int id) { view().handleTouchMove(id, x, y); }
 
-void Harness::touchUp(float x, float y, int id) { view_->handleTouchEnd(id, x, y); }
+void Harness::touchUp(float x, float y, int id) { view().handleTouchEnd(id, x, y); }
 
 void Harness::tap(float x, float y, int id) {
     touchDown(x, y, id);
@@ -91,7 +65,7 @@ bool Harness::tapBone(const skeleton::SkeletonNode& node, const std::string& bon
     return true;
 }
 
-void Harness::key(int code, bool pressed) { view_->handleKey(code, pressed); }
+void Harness::key(int code, bool pressed) { view().handleKey(code, pressed); }
 
 void Harness::pressBack() {
     key(int(EventKeyboard::KeyCode::KEY_BACK), true);
@@ -118,11 +92,6 @@ bool Harness::logContains(const std::string& part) const {
     for (const std::string& line : log_)
         if (line.find(part) != std::string::npos) return true;
     return false;
-}
-
-std::string Harness::assetDir() {
-    if (const char* env = std::getenv("TOYPHONE_ASSET_DIR")) return env;
-    return TOYPHONE_ASSET_DIR;
 }
 
 std::string Harness::fixtureDir() { return TOYPHONE_FIXTURE_DIR; }

@@ -13,6 +13,7 @@
 #include "engine/GLView.h"
 #include "engine/Renderer.h"
 #include "engine/Scene.h"
+#include "support/HeadlessStage.h"
 
 namespace engine {
 class SdlRenderer;
@@ -32,8 +33,9 @@ public:
     Harness(const Harness&) = delete;
     Harness& operator=(const Harness&) = delete;
 
-    engine::Director& director() const { return *engine::Director::getInstance(); }
-    engine::GLView& view() const { return *view_; }
+    engine::Director& director() const { return stage_.director(); }
+    engine::GLView& view() const { return stage_.view(); }
+    HeadlessStage& stage() { return stage_; }
     engine::RecordingRenderer& renderer() { return renderer_; }
     // Frames are recorded by renderer() as they run (the default), or walked without drawing: runs
     // that only look at what they save with saveScreenshot(), which draws the scene as it stands.
@@ -77,20 +79,20 @@ public:
     bool saveScreenshot(const std::string& path);
 
     // A fresh directory, removed with the harness (ends with '/').
-    const std::string& writableDir() const { return writableDir_; }
+    const std::string& writableDir() const { return stage_.writableDir(); }
     // The generated assets (TOYPHONE_ASSET_DIR).
-    static std::string assetDir();
+    static std::string assetDir() { return testsupport::assetDir(); }
     // Source fixtures (tests/fixtures).
     static std::string fixtureDir();
 
 private:
-    engine::GLView* view_ = nullptr;
     engine::RecordingRenderer renderer_;
     engine::DiscardingRenderer discard_;
     std::unique_ptr<engine::SdlRenderer> screenshots_;
+    // After the renderers: its end lets go of them first.
+    HeadlessStage stage_;
     std::vector<std::string> log_;
     int sink_ = 0;
-    std::string writableDir_;
 };
 
 }  // namespace testsupport

@@ -3,8 +3,8 @@
 #include <memory>
 #include <string>
 
+#include "data/DataUtils.h"
 #include "engine/FileUtils.h"
-#include "shell/DataUtils.h"
 #include "skeleton/SkeletonJson.h"
 #include "skeleton/SkeletonNode.h"
 

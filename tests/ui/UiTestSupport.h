@@ -11,10 +11,7 @@
 #include "engine/RecordingAudioBackend.h"
 #include "engine/Scene.h"
 #include "engine/UserDefault.h"
-#include "services/Localized.h"
-#include "services/SettingsManager.h"
-#include "services/SoundManager.h"
-#include "services/TextureManager.h"
+#include "services/Services.h"
 #include "shell/ViewSettings.h"
 #include "support/Harness.h"
 
@@ -30,16 +27,15 @@ public:
         files->setSearchPaths({fixtureAssets()});
         files->setWritablePath(writableDir());
         engine::UserDefault::destroyInstance();
-        releaseServices();
+        Game::releaseServices();
         engine::AudioEngine::getInstance()->setBackend(&audio);
         audio.clear();
         Game::ViewSettings::forgetHeaderHeight();
     }
     ~UiHarness() {
-        // Nodes made by the test go before the services they use.
+        // Nodes made by the test go before the services they use (which the stage drops).
         director().reset();
         engine::AutoreleasePool::current().clear();
-        releaseServices();
         engine::AudioEngine::getInstance()->stopAllEffects();
         engine::AudioEngine::getInstance()->setBackend(nullptr);
         engine::UserDefault::destroyInstance();
@@ -65,12 +61,6 @@ public:
     engine::RecordingAudioBackend audio;
 
 private:
-    static void releaseServices() {
-        Game::SoundManager::releaseShared();
-        Game::TextureManager::releaseShared();
-        Game::SettingsManager::releaseShared();
-        vx::localized::releaseShared();
-    }
     std::vector<std::string> savedPaths_;
 };
 

@@ -4,6 +4,7 @@
 #include "engine/Transition.h"
 #include "shell/BaseLayer.h"
 #include "shell/ScreenFlow.h"
+#include "ui/ScreenHeader.h"
 #include "ui/Header.h"
 #include "ui/IconButton.h"
 

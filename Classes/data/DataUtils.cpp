@@ -1,4 +1,4 @@
-#include "shell/DataUtils.h"
+#include "data/DataUtils.h"
 
 #include <json/json.h>
 #include <utf8cpp/utf8.h>

@@ -1,4 +1,4 @@
-#include "shell/AppDelegate.h"
+#include "AppDelegate.h"
 
 #include "bridges/Helper.h"
 #include "engine/AudioEngine.h"
@@ -8,6 +8,7 @@
 #include "engine/Log.h"
 #include "engine/Scene.h"
 #include "engine/Scheduler.h"
+#include "phone/HomeScene.h"
 #include "shell/SplashScene.h"
 #include "shell/StartupConfig.h"
 
@@ -23,6 +24,11 @@ void onMainThread(std::function<void()> work) {
     engine::Director::getInstance()->getScheduler()->performInMainThread(std::move(work));
 }
 }  // namespace
+
+SplashScene::NextScreen AppDelegate::firstScreen() {
+    // The first home screen after the launch (it rings no incoming call on entering).
+    return {HomeScene::atlasFiles(), [] { return HomeScene::createScene(true); }};
+}
 
 AppDelegate::AppDelegate() { vx::Ads::shared()->addObserver(this); }
 
@@ -52,7 +58,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
     setKeepScreenOn(true);
 
     engine::Scene* scene = engine::Scene::create();
-    scene->addChild(SplashScene::create());
+    scene->addChild(SplashScene::create(firstScreen()));
     director->runWithScene(scene);
 
     gamemetadata::initStoreReview();

@@ -1,6 +1,6 @@
-#include "shell/GameTables.h"
+#include "data/GameTables.h"
 
-#include "shell/BuildSettings.h"
+#include "data/BuildSettings.h"
 
 namespace gamemetadata {
 

@@ -1,4 +1,4 @@
-#include "shell/BuildSettings.h"
+#include "data/BuildSettings.h"
 
 #include <json/json.h>
 

@@ -2,11 +2,13 @@
 // The application object: one for the life of the process. It runs the
 // launch, stops and restarts the loop for background and foreground, and
 // listens to the ads bridge (interstitials suspend the game; a push message
-// may name a new game's address).
+// may name a new game's address). It stands above every folder of the game:
+// it alone knows which screen follows the splash.
 #include <string>
 
 #include "bridges/Ads.h"
 #include "engine/Application.h"
+#include "shell/SplashScene.h"
 
 namespace Game {
 
@@ -27,6 +29,9 @@ public:
     void onWillPresentInterstitial() override;
     void onDidDismissInterstitial() override;
     void onPushKeyReceived(std::string key, std::string value) override;
+
+    // The home screen, as the splash hands over to it at launch.
+    static SplashScene::NextScreen firstScreen();
 };
 
 }  // namespace Game

@@ -2,7 +2,7 @@
 // The game's fixed content, indexed by position by the screens: ad event names,
 // the character roster, the music instruments and the game-selection items,
 // plus the sharing values. Addresses and network identifiers are build settings
-// (shell/BuildSettings.h); the accessors below hand them out.
+// (data/BuildSettings.h); the accessors below hand them out.
 #include <string>
 #include <utility>
 #include <vector>
