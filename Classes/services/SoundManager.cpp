@@ -7,6 +7,7 @@
 #include "engine/ActionManager.h"
 #include "engine/AudioEngine.h"
 #include "engine/Director.h"
+#include "engine/EventDispatcher.h"
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
 #include "engine/Node.h"
@@ -134,9 +135,11 @@ void SoundManager::playSequence(engine::Node* node, const std::string& path1, fl
 
 void SoundManager::setSoundEnabled(bool enabled) {
     SettingsManager::shared()->setSoundEnabled(enabled);
-    if (enabled) return;
-    stopAllEffects();
-    stopTrack();
+    if (!enabled) {
+        stopAllEffects();
+        stopTrack();
+    }
+    engine::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(kSoundSwitchedEvent, &enabled);
 }
 
 void SoundManager::stopEffect(unsigned id) {

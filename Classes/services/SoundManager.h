@@ -28,6 +28,8 @@ class SoundManager {
 public:
     // What a play call returns when the sound switch is off.
     static constexpr unsigned kNoEffect = static_cast<unsigned>(-1);
+    // The custom event sent when the sound switch changes; its user data points to the new bool.
+    static constexpr const char* kSoundSwitchedEvent = "SoundManager.soundSwitched";
 
     static std::shared_ptr<SoundManager> shared();
     static void releaseShared();
@@ -53,7 +55,8 @@ public:
                       const std::string& path5);
 
     // The grown-ups' sound switch: saved; turned off, it also stops every effect, sequence and
-    // track already playing (what starts later obeys it as always).
+    // track already playing (what starts later obeys it as always). The screens hear of it
+    // (kSoundSwitchedEvent), so their loops come back when it is turned on again.
     void setSoundEnabled(bool enabled);
 
     void stopEffect(unsigned id);

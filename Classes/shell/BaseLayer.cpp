@@ -27,6 +27,13 @@ bool BaseLayer::init() {
     };
     // Bound to this layer, so a screen covered by another gets no back key.
     getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
+    // A covered screen hears nothing: its loops come back with its return anyway.
+    auto* soundSwitch = engine::EventListenerCustom::create(SoundManager::kSoundSwitchedEvent,
+                                                           [this](engine::EventCustom* event) {
+                                                               const bool on = *static_cast<bool*>(event->getUserData());
+                                                               if (acceptsSounds()) soundSwitched(on);
+                                                           });
+    getEventDispatcher()->addEventListenerWithSceneGraphPriority(soundSwitch, this);
     return initialised;
 }
 
@@ -129,6 +136,10 @@ void BaseLayer::onExit() {
 void BaseLayer::cleanup() {
     stopLoops(false);
     engine::Layer::cleanup();
+}
+
+void BaseLayer::soundSwitched(bool on) {
+    for (LoopingSound* loop : std::vector<LoopingSound*>(loops)) loop->soundSwitched(on);
 }
 
 void BaseLayer::stopLoops(bool toResume) {

@@ -208,3 +208,27 @@ TEST_F(PlayTimeTest, TheClockCountsOnlyWhileFramesRun) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(GrownUpsSoundSwitch, TheShowingScreensLoopStopsWithSoundOffAndComesBackWithSoundOn) {
+    testsupport::GameHarness h(engine::Size(800, 1600));
+    h.director().runWithScene(Game::HomeScene::createScene(true));
+    h.step(1.f);
+    const char* const loop = "home/home_screen_default.mp3";
+    ASSERT_TRUE(h.isEffectPlaying(loop));
+    // The grown-ups' window lies over the home screen, which stays the one showing.
+    Game::SoundManager::shared()->setSoundEnabled(false);
+    h.step(1.f);
+    EXPECT_FALSE(h.isEffectPlaying(loop));
+    const int started = h.effectCount(loop);
+    Game::SoundManager::shared()->setSoundEnabled(true);
+    h.frame();
+    EXPECT_TRUE(h.isEffectPlaying(loop));
+    EXPECT_EQ(h.effectCount(loop), started + 1);
+    // Turned on again while on: nothing more starts.
+    Game::SoundManager::shared()->setSoundEnabled(true);
+    EXPECT_EQ(h.effectCount(loop), started + 1);
+}
+
+}  // namespace

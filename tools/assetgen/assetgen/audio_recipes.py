@@ -102,6 +102,6 @@ def recipe(path, tunes_table):
     for pattern, maker, args in TABLE:
         m = re.fullmatch(pattern, name)
         if m:
-            cls = "bed" if maker in ("bed", "low_battery_bed", "charging_bed", "idle") else "fx"
+            cls = "bed" if maker in ("bed", "low_battery_bed", "charging_bed", "idle", "lullaby") else "fx"
             return maker, args(m), cls
     raise KeyError(f"no sound recipe for {path}")
