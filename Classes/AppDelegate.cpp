@@ -1,6 +1,7 @@
 #include "AppDelegate.h"
 
 #include "bridges/Helper.h"
+#include "data/BuildSettings.h"
 #include "engine/AudioEngine.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
@@ -9,6 +10,7 @@
 #include "engine/Scene.h"
 #include "engine/Scheduler.h"
 #include "phone/HomeScene.h"
+#include "shell/MemoryBudgets.h"
 #include "shell/SplashScene.h"
 #include "shell/StartupConfig.h"
 
@@ -56,6 +58,8 @@ bool AppDelegate::applicationDidFinishLaunching() {
     director->setDisplayStats(false);
     director->setAnimationInterval(kFrameInterval);
     setKeepScreenOn(true);
+    applyMemoryBudgets(BuildSettings::current());
+    releasePicturesOnLeavingScreens();
 
     engine::Scene* scene = engine::Scene::create();
     scene->addChild(SplashScene::create(firstScreen()));

@@ -83,6 +83,7 @@ const std::map<std::string, ValueOption>& valueOptions() {
         {"--screenshot", {text(&HostOptions::screenshot), "a file"}},
         {"--script", {text(&HostOptions::script), "a file"}},
         {"--event-log", {text(&HostOptions::eventLog), "a file"}},
+        {"--memory-stats", {text(&HostOptions::memoryStats), "a file"}},
         {"--download-pack", {text(&HostOptions::downloadPack), "a language code"}},
         {"--soak", {[](HostOptions& o, const std::string& v) { return parseSeed(v, o.soakSeed); }, "a seed"}},
         {"--view-skeleton", {text(&HostOptions::viewSkeleton), "a skeleton name"}},
@@ -192,6 +193,8 @@ std::string hostUsage() {
            "                          finishing) and fails after 60 s without one\n"
            "  --event-log FILE        write scene changes, sounds, bridge calls, store writes and\n"
            "                          log lines as JSON lines\n"
+           "  --memory-stats FILE     write the peak and final resident memory and malloc heap\n"
+           "                          (sampled every frame) as JSON when the run ends\n"
            "  --download-pack CODE    fetch that language's voice pack once the home screen shows\n"
            "                          (from the settings' voicePackServer)\n"
 "  --no-java               start no Java VM: the phone services (addresses, mail, sharing)\n"

@@ -16,6 +16,7 @@ struct HostOptions {
     std::string screenshot;       // PNG of the last frame
     std::string script;
     std::string eventLog;
+    std::string memoryStats;      // JSON of peak and final resident memory and malloc heap
     std::string downloadPack;     // locale code of a voice pack to fetch once the home screen shows
     long soakSeed = -1;           // >= 0: a child plays at random from this seed (needs seconds)
     bool help = false;

@@ -40,6 +40,7 @@ constexpr int kBackKey = 6;
 constexpr int kEffectChannels = 32;
 // A stalled window (dragged, debugger) must not make the game jump ahead.
 constexpr double kLongestFrame = 0.1;
+constexpr uint64_t kHeadlessCopyFrames = 60;
 const char* const kWindowTitle = "Toy phone";
 
 // As a phone ends the app's process: a relaunch reads the store and builds every service anew.
@@ -97,6 +98,7 @@ bool HostRun::setUpFiles(std::string& why) {
             if (c.kind == ScriptCommand::Kind::Screenshot) scriptScreenshots_ = true;
         script_ = std::make_unique<ScriptRunner>(std::move(script), *this);
     }
+    if (!options_.memoryStats.empty()) memoryStats_ = std::make_unique<MemoryStats>();
     if (!options_.downloadPack.empty()) packDownload_ = std::make_unique<PackDownload>(options_.downloadPack);
     if (!options_.eventLog.empty()) {
         eventLog_ = std::make_unique<EventLog>(options_.eventLog);
@@ -116,6 +118,9 @@ bool HostRun::setUpView(std::string& why) {
             why = "cannot create the drawing surface";
             return false;
         }
+        // Headless frames are drawn for a screenshot or a screen's first frame only: a copy kept
+        // for the next such draw would mostly wait for nothing, so copies go after a second.
+        software_->setTextureIdleFrames(kHeadlessCopyFrames);
         renderer_ = software_.get();
         view_ = engine::HeadlessGLView::create(points, kWindowTitle);
         // Nobody sees a headless frame that is not saved: frames are walked, and drawn only when saved.
@@ -199,7 +204,16 @@ int HostRun::run() {
     if (status == 0 && !options_.screenshot.empty() && !screenshot(options_.screenshot))
         return fail("cannot save the screenshot " + options_.screenshot);
     if (soakWatch_) status = finishSoak(status);
+    if (memoryStats_ && !writeMemoryStats()) return fail("cannot write the memory figures " + options_.memoryStats);
     return status;
+}
+
+bool HostRun::writeMemoryStats() {
+    const std::string json = memoryStats_->finish();
+    std::FILE* f = std::fopen(options_.memoryStats.c_str(), "w");
+    if (!f) return false;
+    const bool ok = std::fputs(json.c_str(), f) >= 0;
+    return std::fclose(f) == 0 && ok;
 }
 
 int HostRun::finishSoak(int status) {
@@ -253,6 +267,7 @@ int HostRun::loop() {
         firstFrame = false;
         director->mainLoop(float(dt));
         gameTime_ += dt;
+        if (memoryStats_) memoryStats_->sample();
         if (eventLog_) {
             eventLog_->setGameTime(gameTime_);
             noteFirstFrame();

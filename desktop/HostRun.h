@@ -11,6 +11,7 @@
 #include "EventLog.h"
 #include "PackDownload.h"
 #include "HostOptions.h"
+#include "MemoryStats.h"
 #include "ScriptRunner.h"
 #include "SoakPlayer.h"
 #include "SoakWatch.h"
@@ -66,6 +67,7 @@ private:
     // A "first-frame" event when the frame just drawn is the first of a new scene.
     void noteFirstFrame();
     int finishSoak(int status);
+    bool writeMemoryStats();
     void tearDown();
 
     HostOptions options_;
@@ -76,6 +78,7 @@ private:
     std::unique_ptr<EventLog> eventLog_;
     std::unique_ptr<ScriptRunner> script_;
     std::unique_ptr<PackDownload> packDownload_;
+    std::unique_ptr<MemoryStats> memoryStats_;
     std::unique_ptr<engine::AudioBackend> audio_;
     std::unique_ptr<SoakWatch> soakWatch_;  // in front of audio_ in soak runs
     std::unique_ptr<SoakPlayer> soak_;

@@ -58,6 +58,7 @@ public:
     void stopAllEffects() override;
     void pauseAllEffects() override { real_.pauseAllEffects(); }
     void resumeAllEffects() override { real_.resumeAllEffects(); }
+    void setDecodedEffectBudget(std::size_t bytes) override { real_.setDecodedEffectBudget(bytes); }
     bool isEffectPlaying(unsigned id) override { return real_.isEffectPlaying(id); }
     void preloadEffect(const std::string& fullPath) override;
     void unloadEffect(const std::string& fullPath) override;

@@ -1,3 +1,5 @@
+#include <malloc.h>
+
 #include <csignal>
 #include <cstdio>
 #include <string>
@@ -6,6 +8,10 @@
 #include "HostRun.h"
 
 int main(int argc, char** argv) {
+    // Pictures and sounds are large blocks that come and go with the screens. Mapped each on its
+    // own they go back to the system when freed; glibc's sliding threshold would soon move them
+    // into the heap, where the space they leave stays resident.
+    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
     // Under a file-size limit a write past it then fails with EFBIG, which the store, the pack
     // downloads and the sound server's client report, instead of ending the process.
     std::signal(SIGXFSZ, SIG_IGN);

@@ -46,6 +46,14 @@ const StringEntry kStrings[] = {
     {"adMobUnitId", &BuildSettings::adMobUnitId},
     {"googleAnalyticsTrackingId", &BuildSettings::googleAnalyticsTrackingId},
 };
+struct SizeEntry {
+    const char* key;
+    int BuildSettings::*field;
+};
+const SizeEntry kSizes[] = {
+    {"skeletonCacheMB", &BuildSettings::skeletonCacheMB},
+    {"soundCacheMB", &BuildSettings::soundCacheMB},
+};
 const ListEntry kLists[] = {
     {"moreAppsLinks", &BuildSettings::moreAppsLinks},
     {"moreAppsNames", &BuildSettings::moreAppsNames},
@@ -73,6 +81,14 @@ bool BuildSettings::parse(const std::string& text, BuildSettings& out) {
             out.*entry.field = v.asString();
         } else if (!v.isNull()) {
             logWrongKind(entry.key);
+        }
+    }
+    for (const SizeEntry& entry : kSizes) {
+        const Json::Value& v = root[entry.key];
+        if (v.isInt() && v.asInt() >= 0 && v.asInt() <= 4096) {
+            out.*entry.field = v.asInt();
+        } else if (!v.isNull()) {
+            engine::log("BuildSettings: setting \"%s\" is not a size in MB; the default stays", entry.key);
         }
     }
     for (const ListEntry& entry : kLists) {

@@ -1,7 +1,7 @@
 #pragma once
 // Values supplied with the build rather than compiled in: web addresses, the
 // support mail address, the more-apps links and names, and the identifiers of
-// the advertising and analytics networks. They are read at run time from a
+// the advertising and analytics networks, and the budgets of the caches. They are read at run time from a
 // JSON settings file (the host's --settings option, or TOYPHONE_SETTINGS) and
 // are never written to the log.
 #include <string>
@@ -25,6 +25,10 @@ struct BuildSettings {
     std::string flurryApiKey;
     std::string adMobUnitId;
     std::string googleAnalyticsTrackingId;
+    // Memory a device lends the caches, in MB: parsed skeletons with their atlas pages kept for
+    // screens that come again, and decoded sound effects kept for playing again.
+    int skeletonCacheMB = 16;
+    int soundCacheMB = 8;
 
     // The settings in use. On first use without an explicit load, reads the file
     // named by TOYPHONE_SETTINGS; without one every value stays empty.

@@ -5,6 +5,8 @@
 #include <cstdio>
 
 #include "engine/FileUtils.h"
+#include "skeleton/Atlas.h"
+#include "skeleton/SkeletonData.h"
 #include "skeleton/SkeletonNode.h"
 
 namespace Game {
@@ -33,6 +35,21 @@ SkeletonCache::FileStamp SkeletonCache::stampOf(const std::string& fullPath) {
     return stamp;
 }
 
+std::size_t SkeletonCache::pageBytes(const skeleton::SkeletonData& data) {
+    std::size_t bytes = 0;
+    if (data.atlas)
+        for (const auto& page : data.atlas->pages())
+            if (page->texture) bytes += page->texture->getByteSize();
+    return bytes;
+}
+
+std::size_t SkeletonCache::unusedBytes() const {
+    std::size_t bytes = 0;
+    for (const auto& entry : entries_)
+        if (entry.second.data.use_count() == 1) bytes += entry.second.bytes;
+    return bytes;
+}
+
 std::shared_ptr<const skeleton::SkeletonData> SkeletonCache::get(const std::string& jsonPath,
                                                                  const std::string& atlasPath, float scale,
                                                                  uint8_t key) {
@@ -58,22 +75,32 @@ std::shared_ptr<const skeleton::SkeletonData> SkeletonCache::get(const std::stri
     ++reads_;
     skeleton::SkeletonNode::FileLoad load = skeleton::SkeletonNode::loadScrambledFile(key, jsonPath, atlasPath, scale);
     if (load.clean) {
-        entries_[id] = Entry{load.data, jsonStamp, atlasStamp, ++clock_};
-        trim();
+        Entry& entry = entries_[id] = Entry{load.data, jsonStamp, atlasStamp, ++clock_, load.data ? pageBytes(*load.data) : 0};
+        trim(&entry);
     }
     return load.data;
 }
 
-void SkeletonCache::trim() {
-    while (entries_.size() > capacity_) {
+void SkeletonCache::trim(const Entry* keep) {
+    // The entry being handed out counts as used: its node takes it next.
+    auto unused = [keep](const Entry& e) { return &e != keep && e.data.use_count() == 1; };
+    auto unusedBytesNow = [&] {
+        std::size_t bytes = 0;
+        for (const auto& entry : entries_)
+            if (unused(entry.second)) bytes += entry.second.bytes;
+        return bytes;
+    };
+    while (entries_.size() > capacity_ || unusedBytesNow() > byteBudget_) {
         auto victim = entries_.end();
         bool victimUnused = false;
+        // Unused entries first, the least recently asked first (past the byte budget there is an
+        // unused one older than `keep`); past the entry cap any entry may go.
         for (auto it = entries_.begin(); it != entries_.end(); ++it) {
-            const bool unused = it->second.data.use_count() == 1;
-            if (victim == entries_.end() || (unused && !victimUnused) ||
-                (unused == victimUnused && it->second.lastUse < victim->second.lastUse)) {
+            const bool free = it->second.data.use_count() == 1;
+            if (victim == entries_.end() || (free && !victimUnused) ||
+                (free == victimUnused && it->second.lastUse < victim->second.lastUse)) {
                 victim = it;
-                victimUnused = unused;
+                victimUnused = free;
             }
         }
         entries_.erase(victim);
@@ -88,6 +115,11 @@ void SkeletonCache::dropUnused() {
 }
 
 void SkeletonCache::clear() { entries_.clear(); }
+
+void SkeletonCache::setByteBudget(std::size_t bytes) {
+    byteBudget_ = bytes;
+    trim();
+}
 
 void SkeletonCache::setCapacity(std::size_t capacity) {
     capacity_ = capacity;

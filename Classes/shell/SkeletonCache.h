@@ -3,6 +3,10 @@
 // files shares one immutable SkeletonData instead of reading and parsing them again. Main thread
 // only.
 //
+// Bounded twice: by entries, and by the bytes of the decoded atlas pages of the entries no node
+// uses (those the cache alone keeps alive; the pages of shown skeletons are held by their nodes
+// anyway). Past the byte budget unused entries go, least recently asked first.
+//
 // Only loads that logged nothing are kept: a missing or broken file is read (and logged) again
 // each time it is asked for. A file changed on disk since it was read is read again.
 #include <cstddef>
@@ -20,6 +24,7 @@ namespace Game {
 class SkeletonCache {
 public:
     static constexpr std::size_t kDefaultCapacity = 32;
+    static constexpr std::size_t kDefaultByteBudget = std::size_t(16) << 20;
 
     static SkeletonCache* shared();
 
@@ -35,6 +40,13 @@ public:
     // recently asked of all (its nodes keep their data).
     void setCapacity(std::size_t capacity);
     std::size_t getCapacity() const { return capacity_; }
+    // Bytes of atlas pages that entries no node uses may keep; past it such entries go.
+    void setByteBudget(std::size_t bytes);
+    std::size_t getByteBudget() const { return byteBudget_; }
+    // Lets the unused entries over the budget go (they became unused since the last ask).
+    void trimToBudget() { trim(); }
+    // The atlas pages of the entries no node uses, in bytes decoded.
+    std::size_t unusedBytes() const;
     std::size_t size() const { return entries_.size(); }
     // Files read so far, cached or not.
     std::size_t getReadCount() const { return reads_; }
@@ -49,12 +61,16 @@ private:
         std::shared_ptr<const skeleton::SkeletonData> data;
         FileStamp json, atlas;
         unsigned long long lastUse = 0;
+        std::size_t bytes = 0;
     };
     static FileStamp stampOf(const std::string& fullPath);
-    void trim();
+    static std::size_t pageBytes(const skeleton::SkeletonData& data);
+    // `keep`: the entry just read, which its caller is about to use.
+    void trim(const Entry* keep = nullptr);
 
     std::map<std::string, Entry> entries_;
     std::size_t capacity_ = kDefaultCapacity;
+    std::size_t byteBudget_ = kDefaultByteBudget;
     std::size_t reads_ = 0;
     unsigned long long clock_ = 0;
 };

@@ -61,7 +61,7 @@ SdlMixerAudioBackend::SdlMixerAudioBackend(int channels) {
 SdlMixerAudioBackend::~SdlMixerAudioBackend() {
     Mix_HaltChannel(-1);
     Mix_HaltMusic();
-    for (auto& entry : chunks_) Mix_FreeChunk(entry.second);
+    for (auto& entry : chunks_) Mix_FreeChunk(entry.second.chunk);
     if (music_) Mix_FreeMusic(music_);
     Mix_CloseAudio();
     Mix_Quit();
@@ -71,14 +71,49 @@ SdlMixerAudioBackend::~SdlMixerAudioBackend() {
 
 Mix_Chunk* SdlMixerAudioBackend::chunkFor(const std::string& fullPath) {
     auto it = chunks_.find(fullPath);
-    if (it != chunks_.end()) return it->second;
+    if (it != chunks_.end()) {
+        it->second.lastUse = ++useClock_;
+        return it->second.chunk;
+    }
     Mix_Chunk* chunk = Mix_LoadWAV(fullPath.c_str());
     if (!chunk) {
         log("SdlMixerAudioBackend: cannot load %s: %s", fullPath.c_str(), Mix_GetError());
         return nullptr;
     }
-    chunks_.emplace(fullPath, chunk);
+    chunks_.emplace(fullPath, Decoded{chunk, ++useClock_});
+    decodedBytes_ += chunk->alen;
+    trimDecoded(chunk);
     return chunk;
+}
+
+bool SdlMixerAudioBackend::chunkPlaying(const Mix_Chunk* chunk) const {
+    for (std::size_t ch = 0; ch < channels_.size(); ++ch)
+        if (Mix_Playing(int(ch)) && Mix_GetChunk(int(ch)) == chunk) return true;  // paused ones too
+    return false;
+}
+
+void SdlMixerAudioBackend::trimDecoded(const Mix_Chunk* keep) {
+    while (decodedBytes_ > decodedBudget_) {
+        auto victim = chunks_.end();
+        for (auto it = chunks_.begin(); it != chunks_.end(); ++it) {
+            if (it->second.chunk == keep || (victim != chunks_.end() && it->second.lastUse >= victim->second.lastUse))
+                continue;
+            if (!chunkPlaying(it->second.chunk)) victim = it;
+        }
+        if (victim == chunks_.end()) return;  // all that is left plays
+        freeChunk(victim);
+    }
+}
+
+void SdlMixerAudioBackend::freeChunk(std::unordered_map<std::string, Decoded>::iterator it) {
+    decodedBytes_ -= it->second.chunk->alen;
+    Mix_FreeChunk(it->second.chunk);
+    chunks_.erase(it);
+}
+
+void SdlMixerAudioBackend::setDecodedEffectBudget(std::size_t bytes) {
+    decodedBudget_ = bytes;
+    trimDecoded(nullptr);
 }
 
 int SdlMixerAudioBackend::freeChannel() {
@@ -163,14 +198,13 @@ void SdlMixerAudioBackend::unloadEffect(const std::string& fullPath) {
     auto it = chunks_.find(fullPath);
     if (it == chunks_.end()) return;
     for (std::size_t ch = 0; ch < channels_.size(); ++ch) {
-        if (Mix_Playing(int(ch)) && Mix_GetChunk(int(ch)) == it->second) {
+        if (Mix_Playing(int(ch)) && Mix_GetChunk(int(ch)) == it->second.chunk) {
             Mix_HaltChannel(int(ch));
             channelById_.erase(channels_[ch].id);
             channels_[ch].id = 0;
         }
     }
-    Mix_FreeChunk(it->second);
-    chunks_.erase(it);
+    freeChunk(it);
 }
 
 void SdlMixerAudioBackend::setEffectsVolume(float volume) {

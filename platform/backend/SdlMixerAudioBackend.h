@@ -1,5 +1,6 @@
 #pragma once
-// The sound device of the host: SDL2_mixer with decoded effects cached by path,
+// The sound device of the host: SDL2_mixer with decoded effects cached by path
+// (within a byte budget, least recently played out first, playing ones kept),
 // one mixer channel per playing effect and one music stream. The mixer is a
 // process-wide device, so at most one backend is open at a time.
 #include <memory>
@@ -34,6 +35,7 @@ public:
     void preloadEffect(const std::string& fullPath) override;
     void unloadEffect(const std::string& fullPath) override;
     void setEffectsVolume(float volume) override;
+    void setDecodedEffectBudget(std::size_t bytes) override;
 
     bool playMusic(const std::string& fullPath, bool loop) override;
     // Stops the track but keeps it decoded: playing the same file again reuses it.
@@ -45,6 +47,10 @@ public:
     void setMusicVolume(float volume) override;
 
     int channelCount() const { return int(channels_.size()); }
+    // Decoded effects held, and their bytes.
+    std::size_t decodedEffectCount() const { return chunks_.size(); }
+    std::size_t decodedEffectBytes() const { return decodedBytes_; }
+    bool isDecoded(const std::string& fullPath) const { return chunks_.count(fullPath) != 0; }
 
 private:
     struct Channel {
@@ -52,12 +58,23 @@ private:
         float gain = 1.f;
     };
     SdlMixerAudioBackend(int channels);
+    struct Decoded {
+        Mix_Chunk* chunk = nullptr;
+        unsigned long long lastUse = 0;
+    };
     Mix_Chunk* chunkFor(const std::string& fullPath);
+    bool chunkPlaying(const Mix_Chunk* chunk) const;
+    // Frees the least recently used chunks that no channel plays until the budget holds; `keep` stays.
+    void trimDecoded(const Mix_Chunk* keep);
+    void freeChunk(std::unordered_map<std::string, Decoded>::iterator it);
     int freeChannel();
     int channelOf(unsigned id);  // -1 when the id is not (any more) on a channel
     void applyVolume(int channel);
 
-    std::unordered_map<std::string, Mix_Chunk*> chunks_;
+    std::unordered_map<std::string, Decoded> chunks_;
+    std::size_t decodedBytes_ = 0;
+    std::size_t decodedBudget_ = std::size_t(8) << 20;
+    unsigned long long useClock_ = 0;
     std::vector<Channel> channels_;
     std::unordered_map<unsigned, int> channelById_;
     float effectsVolume_ = 1.f;

@@ -137,9 +137,13 @@ SDL_Texture* SdlRenderer::textureFor(const Texture2D& texture) {
 
     int w = texture.getPixelsWide(), h = texture.getPixelsHigh();
     const int fx = software_ ? softwareEnlargement(w) : 1, fy = software_ ? softwareEnlargement(h) : 1;
+    // The window's textures are RGBA: an opaque texture kept as RGB is widened for the upload.
+    std::vector<uint8_t> widened;
+    if (texture.getChannels() != 4) widened = texture.rgbaPixels();
+    const std::vector<uint8_t>& rgba = widened.empty() ? texture.pixels() : widened;
     std::vector<uint8_t> enlarged;
     if (fx > 1 || fy > 1) {
-        enlarged = enlarge(texture.pixels(), w, h, fx, fy);
+        enlarged = enlarge(rgba, w, h, fx, fy);
         w *= fx;
         h *= fy;
     }
@@ -163,7 +167,7 @@ SDL_Texture* SdlRenderer::textureFor(const Texture2D& texture) {
         // transparent texels.
         SDL_SetTextureScaleMode(entry.texture, SDL_ScaleModeNearest);
     }
-    SDL_UpdateTexture(entry.texture, nullptr, enlarged.empty() ? texture.pixels().data() : enlarged.data(), w * 4);
+    SDL_UpdateTexture(entry.texture, nullptr, enlarged.empty() ? rgba.data() : enlarged.data(), w * 4);
     entry.version = texture.version();
     return entry.texture;
 }
@@ -212,9 +216,15 @@ SdlRenderer::SurfaceImage* SdlRenderer::imageFor(const Texture2D& texture) {
     entry.lastUsedFrame = frame_;
     if (entry.version != texture.version() || !entry.texels) {
         const std::vector<uint8_t>& px = texture.pixels();
-        auto texels = std::make_shared<std::vector<uint32_t>>(px.size() / 4);
-        for (std::size_t i = 0; i < texels->size(); ++i)
-            (*texels)[i] = SoftwareRaster::toArgb(px[i * 4], px[i * 4 + 1], px[i * 4 + 2], px[i * 4 + 3]);
+        const std::size_t n = std::size_t(texture.getChannels());
+        auto texels = std::make_shared<std::vector<uint32_t>>(px.size() / n);
+        if (n == 4) {
+            for (std::size_t i = 0; i < texels->size(); ++i)
+                (*texels)[i] = SoftwareRaster::toArgb(px[i * 4], px[i * 4 + 1], px[i * 4 + 2], px[i * 4 + 3]);
+        } else {
+            for (std::size_t i = 0; i < texels->size(); ++i)
+                (*texels)[i] = SoftwareRaster::toArgb(px[i * 3], px[i * 3 + 1], px[i * 3 + 2], 255);
+        }
         if (entry.texels) imageBytes_ -= entry.texels->size() * sizeof(uint32_t);
         imageBytes_ += texels->size() * sizeof(uint32_t);
         entry.texels = std::move(texels);
@@ -304,8 +314,9 @@ void SdlRenderer::pruneImages() {
         if (it->second.texels) imageBytes_ -= it->second.texels->size() * sizeof(uint32_t);
         return images_.erase(it);
     };
+    // A copy of a texture that has gone can never be drawn again.
     for (auto it = images_.begin(); it != images_.end();) {
-        if (frame_ - it->second.lastUsedFrame > textureIdleFrames_)
+        if (frame_ - it->second.lastUsedFrame > textureIdleFrames_ || !Texture2D::isLive(it->first))
             it = drop(it);
         else
             ++it;
@@ -325,7 +336,7 @@ void SdlRenderer::pruneImages() {
 void SdlRenderer::pruneTextures() {
     pruneImages();
     for (auto it = textures_.begin(); it != textures_.end();) {
-        if (frame_ - it->second.lastUsedFrame > textureIdleFrames_) {
+        if (frame_ - it->second.lastUsedFrame > textureIdleFrames_ || !Texture2D::isLive(it->first)) {
             if (it->second.texture) SDL_DestroyTexture(it->second.texture);
             it = textures_.erase(it);
         } else {

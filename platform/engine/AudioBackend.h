@@ -2,6 +2,7 @@
 // What the audio front (AudioEngine) asks of a sound device. Paths are full
 // paths already resolved through the file utilities. Backends: SDL2_mixer in
 // the host, RecordingAudioBackend in tests, and a silent default.
+#include <cstddef>
 #include <string>
 
 namespace engine {
@@ -22,6 +23,9 @@ public:
     virtual void preloadEffect(const std::string& fullPath) = 0;
     virtual void unloadEffect(const std::string& fullPath) = 0;
     virtual void setEffectsVolume(float volume) = 0;
+    // Bytes of decoded effects kept for playing again; the least recently played go past it, the
+    // playing ones never. Backends that keep nothing decoded ignore it.
+    virtual void setDecodedEffectBudget(std::size_t /*bytes*/) {}
 
     virtual bool playMusic(const std::string& fullPath, bool loop) = 0;
     virtual void stopMusic() = 0;

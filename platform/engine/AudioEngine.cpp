@@ -47,6 +47,12 @@ void AudioEngine::setBackend(AudioBackend* backend) {
     musicPath_.clear();
     backend_->setEffectsVolume(effectsVolume_);
     backend_->setMusicVolume(musicVolume_);
+    backend_->setDecodedEffectBudget(decodedBudget_);
+}
+
+void AudioEngine::setDecodedEffectBudget(std::size_t bytes) {
+    decodedBudget_ = bytes;
+    backend_->setDecodedEffectBudget(bytes);
 }
 
 std::string AudioEngine::resolve(const std::string& path) const {

@@ -11,6 +11,8 @@ namespace engine {
 
 class AudioEngine {
 public:
+    static constexpr std::size_t kDefaultDecodedEffectBudget = std::size_t(8) << 20;
+
     static AudioEngine* getInstance();
 
     // Not owned; must outlive its use here. nullptr restores the silent backend.
@@ -31,6 +33,9 @@ public:
     // 0..1, clamped.
     void setEffectsVolume(float volume);
     float getEffectsVolume() const { return effectsVolume_; }
+    // Passed to the backend, now and to every later one.
+    void setDecodedEffectBudget(std::size_t bytes);
+    std::size_t getDecodedEffectBudget() const { return decodedBudget_; }
 
     void playBackgroundMusic(const std::string& path, bool loop = false);
     void stopBackgroundMusic(bool releaseData = false);
@@ -51,6 +56,7 @@ private:
     std::string musicPath_;
     float effectsVolume_ = 1.f;
     float musicVolume_ = 1.f;
+    std::size_t decodedBudget_ = kDefaultDecodedEffectBudget;
 };
 
 }  // namespace engine

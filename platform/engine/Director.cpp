@@ -119,6 +119,7 @@ void Director::setNextScene() {
     next_ = nullptr;
     const bool cleanup = cleanupRunning_;
     cleanupRunning_ = false;
+    sceneLeft_ = sceneLeft_ || cleanup;
 
     RefPtr<Scene> previous(running_);
     TransitionScene* previousTransition = previous ? previous->asTransition() : nullptr;
@@ -232,6 +233,11 @@ void Director::mainLoop(float dt) {
         draw();
     }
     AutoreleasePool::current().clear();
+    // A finished transition still holds the scene it covered until the next frame replaces it.
+    if (sceneLeft_ && !endRequested_ && !next_ && running_ && !running_->asTransition()) {
+        sceneLeft_ = false;
+        if (sceneLeftHook_) sceneLeftHook_();
+    }
     ++frames_;
 }
 
@@ -263,6 +269,8 @@ void Director::reset() {
     animationInterval_ = 1.0 / 60.0;
     deltaTime_ = 0.f;
     frames_ = 0;
+    sceneLeft_ = false;
+    sceneLeftHook_ = nullptr;
     actionManager_->removeAllActions();
     scheduler_->unscheduleAll();
     scheduler_->setTimeScale(1.f);

@@ -3,6 +3,7 @@
 // autorelease drain) and the engine services every node uses. Scene changes
 // asked for during a frame take effect at the start of the next one.
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "engine/Types.h"
@@ -88,6 +89,11 @@ public:
     // view and renderer stay). For test fixtures and a host that restarts.
     void reset();
 
+    // Runs at the end of the frame in which a popped or replaced scene has gone (its transition
+    // over, the autorelease pool drained): where caches let go of what only that scene used.
+    // reset() clears it.
+    void setSceneLeftHook(std::function<void()> hook) { sceneLeftHook_ = std::move(hook); }
+
     // Called by a transition when it has run its course: its incoming scene takes its place.
     void finishTransition(TransitionScene* transition);
 
@@ -103,6 +109,8 @@ private:
     Scene* running_ = nullptr;   // retained
     Scene* next_ = nullptr;      // retained
     bool cleanupRunning_ = false;
+    bool sceneLeft_ = false;  // a scene was popped or replaced; the hook runs once no transition is on
+    std::function<void()> sceneLeftHook_;
     bool endRequested_ = false;
     bool paused_ = false;
     bool animating_ = true;

@@ -9,6 +9,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 #include <mutex>
 
 #include "engine/Log.h"
@@ -76,6 +77,15 @@ std::string joinPath(const std::vector<std::string>& parts) {
     return out;
 }
 
+// The Java side only answers a few bridge calls: a small VM is enough. A few MB of heap on the
+// one-thread collector, the quick compiler alone, small stacks and code cache, no shared
+// performance file, and the JDK's class data archive when it has one. Options of the caller come
+// later and win.
+const char* const kLeanOptions[] = {
+    "-Xms4m", "-Xmx64m", "-XX:+UseSerialGC", "-XX:TieredStopAtLevel=1", "-XX:CICompilerCount=1",
+    "-Xss512k", "-XX:ReservedCodeCacheSize=16m", "-XX:-UsePerfData", "-Xshare:auto",
+};
+
 bool createVM(const JavaHost::Options& options) {
     // Without the app's classes a VM would only cost its start-up and memory.
     if (options.classPath.empty() && access(JavaHost::defaultJarPath().c_str(), R_OK) != 0) {
@@ -113,6 +123,7 @@ bool createVM(const JavaHost::Options& options) {
     const std::string libraryPath =
         "-Djava.library.path=" + (options.libraryPath.empty() ? JavaHost::libraryFolder() : options.libraryPath);
     std::vector<std::string> texts = {classPath, libraryPath, "-Xrs", "-Djava.awt.headless=true"};
+    texts.insert(texts.end(), std::begin(kLeanOptions), std::end(kLeanOptions));
     texts.insert(texts.end(), options.vmOptions.begin(), options.vmOptions.end());
     std::vector<JavaVMOption> vmOptions;
     for (std::string& text : texts) vmOptions.push_back(JavaVMOption{text.data(), nullptr});

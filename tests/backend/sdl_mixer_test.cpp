@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -112,6 +113,71 @@ TEST_F(SdlMixerTest, UnreadableFilesFailWithOneLogLineEach) {
     EXPECT_FALSE(audio->isMusicPlaying());
     ASSERT_EQ(lines.size(), 3u);
     for (const std::string& line : lines) EXPECT_EQ(line.rfind("SdlMixerAudioBackend: ", 0), 0u) << line;
+}
+
+// Every sound of the game, one after the other, with one looping all along: the decoded ones never
+// pass the budget but for the loop, which plays on; replays come from what is kept.
+TEST_F(SdlMixerTest, TheDecodedSoundsStayWithinTheirBudgetWhileTheLoopPlaysOn) {
+    std::vector<std::string> sounds;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(std::string(TOYPHONE_ASSET_DIR) + "/sound"))
+        if (entry.path().extension() == ".mp3") sounds.push_back(entry.path().string());
+    std::sort(sounds.begin(), sounds.end());
+    ASSERT_GT(sounds.size(), 100u) << "the generated assets";
+    const std::size_t budget = std::size_t(1) << 20;
+    audio->setDecodedEffectBudget(budget);
+
+    ASSERT_TRUE(audio->playEffect(1, kTone, true, 1.f, 0.f, 1.f));
+    const std::size_t loopBytes = audio->decodedEffectBytes();
+    ASSERT_GT(loopBytes, 0u);
+    unsigned id = 2;
+    std::size_t most = 0;
+    for (int round = 0; round < 2; ++round) {
+        for (const std::string& sound : sounds) {
+            ASSERT_TRUE(audio->playEffect(id, sound, false, 1.f, 0.f, 1.f)) << sound;
+            // The newest stays until it has played, even past the budget.
+            EXPECT_TRUE(audio->isDecoded(sound));
+            most = std::max(most, audio->decodedEffectBytes());
+            audio->stopEffect(id++);
+        }
+    }
+    EXPECT_TRUE(audio->isEffectPlaying(1));
+    EXPECT_TRUE(audio->isDecoded(kTone)) << "the playing loop is kept";
+    // At most the budget, the loop and the one just loaded (the largest sound) at any time.
+    std::size_t largest = 0;
+    for (const std::string& sound : sounds) {
+        audio->setDecodedEffectBudget(0);
+        ASSERT_TRUE(audio->playEffect(id, sound, false, 1.f, 0.f, 1.f));
+        largest = std::max(largest, audio->decodedEffectBytes() - loopBytes);
+        audio->stopEffect(id++);
+    }
+    EXPECT_LE(most, budget + loopBytes + largest);
+    EXPECT_LT(audio->decodedEffectCount(), 3u);
+}
+
+TEST_F(SdlMixerTest, TheLeastRecentlyPlayedSoundGoesFirst) {
+    const std::string dir = std::string(TOYPHONE_ASSET_DIR) + "/sound/home/";
+    const std::string a = dir + "button_tap.mp3", b = dir + "home_screen_default.mp3", c = dir + "home_screen_loading.mp3";
+    unsigned id = 1;
+    for (const std::string& sound : {a, b, c}) {
+        ASSERT_TRUE(audio->playEffect(id, sound, false, 1.f, 0.f, 1.f)) << sound;
+        audio->stopEffect(id++);
+    }
+    const std::size_t all = audio->decodedEffectBytes();
+    // Room for all three less a byte: one has to go when the third comes.
+    audio->unloadEffect(a);
+    audio->unloadEffect(b);
+    audio->unloadEffect(c);
+    ASSERT_EQ(audio->decodedEffectBytes(), 0u);
+    audio->setDecodedEffectBudget(all - 1);
+    for (const std::string& sound : {a, b, a}) {
+        ASSERT_TRUE(audio->playEffect(id, sound, false, 1.f, 0.f, 1.f));
+        audio->stopEffect(id++);
+    }
+    ASSERT_TRUE(audio->playEffect(id++, c, false, 1.f, 0.f, 1.f));
+    EXPECT_TRUE(audio->isDecoded(a)) << "played again after b";
+    EXPECT_FALSE(audio->isDecoded(b));
+    EXPECT_TRUE(audio->isDecoded(c));
+    EXPECT_LE(audio->decodedEffectBytes(), all - 1);
 }
 
 TEST(SdlMixerDevice, OnlyOneBackendAtATime) {

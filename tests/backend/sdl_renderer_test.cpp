@@ -216,6 +216,38 @@ TEST_F(SoftwareRendererTest, CopiesAgeByFramesThatAreNotDrawn) {
     EXPECT_EQ(renderer->cachedImageBytes(), 0u);
 }
 
+// A texture that has gone can never be drawn again: its copy goes with the next frame, drawn or not.
+TEST_F(SoftwareRendererTest, TheCopyOfATextureThatHasGoneGoesAtTheNextFrame) {
+    for (bool drawn : {true, false}) {
+        renderer->endFrame();
+        RefPtr<Texture2D> kept(solid(0, 0, 255, 255));
+        RefPtr<Texture2D> gone(solid(0, 255, 0, 255));
+        renderer->beginFrame(Size(50, 50), kClear);
+        quad(*renderer, kept.get(), BlendMode::Opaque, Rect(0, 0, 10, 10), kWhite);
+        quad(*renderer, gone.get(), BlendMode::Opaque, Rect(10, 0, 10, 10), kWhite);
+        renderer->endFrame();
+        ASSERT_EQ(renderer->cachedTextureCount(), 2u);
+        const uint64_t goneId = gone->id();
+        gone = nullptr;
+        AutoreleasePool::current().clear();
+        ASSERT_FALSE(Texture2D::isLive(goneId));
+        EXPECT_TRUE(Texture2D::isLive(kept->id()));
+        if (drawn) {
+            renderer->beginFrame(Size(50, 50), kClear);
+            renderer->endFrame();
+        } else {
+            renderer->passUndrawnFrame();
+        }
+        EXPECT_EQ(renderer->cachedTextureCount(), 1u) << (drawn ? "drawn" : "undrawn");
+        EXPECT_EQ(renderer->cachedImageBytes(), 4u) << "the kept 1x1 texture";
+        kept = nullptr;
+        AutoreleasePool::current().clear();
+        renderer->passUndrawnFrame();
+        EXPECT_EQ(renderer->cachedTextureCount(), 0u);
+        renderer->beginFrame(Size(50, 50), kClear);
+    }
+}
+
 TEST_F(SoftwareRendererTest, BrokenInputDrawsNothing) {
     const Vertex tri[3] = {{0, 0, 0, 0, kWhite}, {50, 0, 0, 0, kWhite}, {0, 50, 0, 0, kWhite}};
     const uint16_t outOfRange[3] = {0, 1, 7};

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -145,6 +146,56 @@ TEST_F(DirectorTest, PopWithTransitionSlidesThePreviousSceneInAndCleansUpThePopp
     h.frame();
     EXPECT_EQ(journal, (Journal{"A:enter", "B:exitStart", "B:exit", "B:cleanup", "A:enterDone"}));
     EXPECT_EQ(h.runningScene(), a);
+}
+
+// Counts the scenes of its kind alive, so the scene-left hook can tell the popped one has gone.
+class CountedScene : public Scene {
+public:
+    static int alive;
+    static CountedScene* create() { return createAutoreleased<CountedScene>(); }
+    CountedScene() { ++alive; }
+    ~CountedScene() override { --alive; }
+};
+int CountedScene::alive = 0;
+
+// The hook runs once per scene left, at the end of the frame in which the scene has gone: after a
+// pop or a replace, not after a push, and after a transition only once it is over.
+TEST_F(DirectorTest, TheSceneLeftHookRunsOnceTheLeftSceneHasGone) {
+    Director& d = h.director();
+    std::vector<int> aliveAtHook;
+    runA();
+    d.setSceneLeftHook([&] { aliveAtHook.push_back(CountedScene::alive); });
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        float seconds;
+        std::vector<int> hooks;  // what the hook saw, all told
+    };
+    const Step steps[] = {
+        {"push", [&] { d.pushScene(CountedScene::create()); }, 0.1f, {}},
+        {"pop", [&] { d.popScene(); }, 0.1f, {0}},
+        {"push with a slide", [&] { d.pushScene(SlideInTransition::create(0.3f, CountedScene::create(),
+                                                                          SlideInTransition::From::Left)); },
+         0.5f, {0}},
+        {"replace", [&] { d.replaceScene(CountedScene::create()); }, 0.1f, {0, 1}},
+        {"pop with a slide", [&] { d.popScene(SlideInTransition::create(0.3f, d.getPreviousScene(),
+                                                                         SlideInTransition::From::Right)); },
+         0.f, {0, 1}},
+    };
+    for (const Step& step : steps) {
+        step.act();
+        h.step(step.seconds);
+        EXPECT_EQ(aliveAtHook, step.hooks) << step.what;
+    }
+    // Half-way through the slide nothing has gone yet; at its end the popped scene has.
+    h.step(0.1f);
+    EXPECT_EQ(aliveAtHook, (std::vector<int>{0, 1})) << "during the slide";
+    h.step(0.3f);
+    EXPECT_EQ(aliveAtHook, (std::vector<int>{0, 1, 0}));
+    EXPECT_EQ(CountedScene::alive, 0);
+
+    d.reset();
+    EXPECT_EQ(aliveAtHook.size(), 3u) << "reset clears the hook";
 }
 
 TEST_F(DirectorTest, SlideDirectionsStartOffTheirSide) {

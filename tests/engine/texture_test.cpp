@@ -181,3 +181,28 @@ TEST_F(TextureCacheTest, DropUnusedKeepsTexturesInUse) {
     cache->removeTextureForKey("rgba_4x2.png");
     EXPECT_EQ(cache->getTextureCount(), 0u);
 }
+
+// Without transparency a texture keeps three bytes a pixel; its pixels read back the same and its
+// alpha is 255 everywhere. One transparent pixel keeps the alpha channel; new pixels decide anew.
+TEST(Texture, OpaquePixelsAreKeptWithoutAlpha) {
+    engine::AutoreleasePool::current().clear();
+    const std::vector<uint8_t> opaque = {10, 20, 30, 255, 40, 50, 60, 255, 70, 80, 90, 255, 1, 2, 3, 255};
+    engine::RefPtr<engine::Texture2D> t(engine::Texture2D::createWithPixels(2, 2, opaque));
+    EXPECT_TRUE(t->isOpaque());
+    EXPECT_EQ(t->getChannels(), 3);
+    EXPECT_EQ(t->getByteSize(), 12u);
+    EXPECT_EQ(t->pixels(), (std::vector<uint8_t>{10, 20, 30, 40, 50, 60, 70, 80, 90, 1, 2, 3}));
+    EXPECT_EQ(t->rgbaPixels(), opaque);
+    EXPECT_EQ(t->alphaAt(1, 1), 255);
+    EXPECT_EQ(t->alphaAt(2, 0), 0) << "outside";
+
+    std::vector<uint8_t> seeThrough = opaque;
+    seeThrough[7] = 128;
+    t->setPixels(2, 2, seeThrough);
+    EXPECT_FALSE(t->isOpaque());
+    EXPECT_EQ(t->getChannels(), 4);
+    EXPECT_EQ(t->pixels(), seeThrough);
+    EXPECT_EQ(t->rgbaPixels(), seeThrough);
+    EXPECT_EQ(t->alphaAt(1, 0), 128);
+    engine::AutoreleasePool::current().clear();
+}

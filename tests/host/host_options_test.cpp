@@ -32,7 +32,8 @@ TEST(HostOptions, EveryOptionReachesItsField) {
     ASSERT_TRUE(parse({"--size", "800x1600", "--data-dir", "/tmp/d", "--assets=/a", "--device-language", "fr",
                        "--settings", "s.json", "--headless", "--seconds", "2.5", "--screenshot", "shot.png",
                        "--script", "run.txt", "--event-log", "events.jsonl", "--view-skeleton",
-                       "animations/home_screen", "--skin", "boy", "--animation", "idle", "--loop", "--download-pack", "es", "--no-java"},
+                       "animations/home_screen", "--skin", "boy", "--animation", "idle", "--loop", "--download-pack", "es",
+                       "--no-java", "--memory-stats", "memory.json"},
                       o, error))
         << error;
     EXPECT_EQ(o.width, 800);
@@ -52,6 +53,7 @@ TEST(HostOptions, EveryOptionReachesItsField) {
     EXPECT_TRUE(o.loop);
     EXPECT_EQ(o.downloadPack, "es");
     EXPECT_TRUE(o.noJava);
+    EXPECT_EQ(o.memoryStats, "memory.json");
     EXPECT_EQ(o.soakSeed, -1) << "no soak unless asked";
 
     HostOptions soak;
@@ -122,7 +124,8 @@ TEST(HostOptions, UsageNamesEveryOption) {
     const std::string usage = host::hostUsage();
     for (const char* name : {"--size", "--data-dir", "--assets", "--device-language", "--settings", "--headless",
                              "--seconds", "--screenshot", "--script", "--event-log", "--view-skeleton", "--skin",
-                             "--animation", "--loop", "--dump-skeleton", "--download-pack", "--no-java", "--help"})
+                             "--animation", "--loop", "--dump-skeleton", "--download-pack", "--no-java",
+                             "--memory-stats", "--help"})
         EXPECT_NE(usage.find(name), std::string::npos) << name;
     // What a new user cannot guess: the language codes, the asset spellings and how runs end.
     for (const char* text : {"en zh fr it de es nl ru ko ja hu pt ar nb pl tr uk hi th ro", "cotact_list",

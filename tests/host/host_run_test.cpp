@@ -309,6 +309,26 @@ TEST_F(HostRunTest, ScriptedViewerRunLogsStepsAndSavesScreenshots) {
     EXPECT_EQ(lines, (std::vector<int>{1, 2, 3, 4, 5}));
 }
 
+// The figures of the run: every one there, the peaks at least the finals.
+TEST_F(HostRunTest, MemoryFiguresAreWrittenWhenTheRunEnds) {
+    options.viewSkeleton = "figure";
+    options.seconds = 0.5;
+    options.memoryStats = root + "memory.json";
+    ASSERT_EQ(run(), 0) << err;
+    std::ifstream in(options.memoryStats);
+    Json::Value v;
+    std::string errors;
+    ASSERT_TRUE(Json::parseFromStream(Json::CharReaderBuilder(), in, &v, &errors)) << errors;
+    for (const char* key : {"peakRssKb", "finalRssKb", "peakHeapKb", "finalHeapKb"})
+        EXPECT_GT(v[key].asDouble(), 0.0) << key;
+    EXPECT_GE(v["peakRssKb"].asDouble(), v["finalRssKb"].asDouble());
+    EXPECT_GE(v["peakHeapKb"].asDouble(), v["finalHeapKb"].asDouble());
+
+    options.memoryStats = root + "no-such-folder/memory.json";
+    EXPECT_EQ(run(), 1);
+    EXPECT_NE(err.find("cannot write the memory figures"), std::string::npos) << err;
+}
+
 // In a window (the dummy video driver) the frame is gone once shown; headless, frames are not drawn
 // unless saved. Either way screenshots, from the script and at the end, hold the current frame.
 TEST_F(HostRunTest, ScreenshotsHoldTheCurrentFrameInAWindowAndHeadless) {

@@ -10,7 +10,9 @@
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "../jni/JavaTestSupport.h"
 #include "bridges/Ads.h"
@@ -196,3 +198,34 @@ TEST_F(DesktopJava, AdsNeverShowNetworkIdentifiers) {
 }
 
 }  // namespace
+
+// The VM of a desktop host is small: its heap may not grow past 64 MB, and one collector thread
+// (the serial collector) does the work.
+TEST_F(DesktopJava, TheVmRunsLean) {
+    jclass runtimeClass = env->FindClass("java/lang/Runtime");
+    ASSERT_NE(runtimeClass, nullptr);
+    jobject runtime = env->CallStaticObjectMethod(
+        runtimeClass, env->GetStaticMethodID(runtimeClass, "getRuntime", "()Ljava/lang/Runtime;"));
+    const jlong maxHeap = env->CallLongMethod(runtime, env->GetMethodID(runtimeClass, "maxMemory", "()J"));
+    EXPECT_GT(maxHeap, 0);
+    EXPECT_LE(maxHeap, jlong(64) << 20);
+
+    jclass factory = env->FindClass("java/lang/management/ManagementFactory");
+    ASSERT_NE(factory, nullptr);
+    jobject beans = env->CallStaticObjectMethod(
+        factory, env->GetStaticMethodID(factory, "getGarbageCollectorMXBeans", "()Ljava/util/List;"));
+    ASSERT_NE(beans, nullptr);
+    jclass list = env->FindClass("java/util/List");
+    jclass bean = env->FindClass("java/lang/management/MemoryManagerMXBean");
+    std::vector<std::string> names;
+    const jint count = env->CallIntMethod(beans, env->GetMethodID(list, "size", "()I"));
+    for (jint i = 0; i < count; ++i) {
+        jobject b = env->CallObjectMethod(beans, env->GetMethodID(list, "get", "(I)Ljava/lang/Object;"), i);
+        auto name = static_cast<jstring>(env->CallObjectMethod(b, env->GetMethodID(bean, "getName", "()Ljava/lang/String;")));
+        const char* chars = env->GetStringUTFChars(name, nullptr);
+        names.push_back(chars);
+        env->ReleaseStringUTFChars(name, chars);
+    }
+    // The serial collector's two generations.
+    EXPECT_EQ(names, (std::vector<std::string>{"Copy", "MarkSweepCompact"}));
+}

@@ -27,14 +27,19 @@ engine::Rect inWindow(engine::Node* node, engine::Node* window) {
     return engine::Rect(a.x, a.y, b.x - a.x, b.y - a.y);
 }
 
-TEST(LanguagesFit, TheRowUnderTheListStaysInTheWindowAndTheSuggestionFitsItsButton) {
-    OverlayHarness h(engine::Size(450, 900));
+// The language window opened over a screen, its opening slide done.
+engine::Node* openedWindow(OverlayHarness& h) {
     engine::Scene* scene = h.showScreen();
     Game::LanguagesLayer* layer = Game::LanguagesLayer::create();
     scene->addChild(layer);
     layer->show();
     h.step(0.5f);
-    engine::Node* window = layer->getWindow();
+    return layer->getWindow();
+}
+
+TEST(LanguagesFit, TheRowUnderTheListStaysInTheWindowAndTheSuggestionFitsItsButton) {
+    OverlayHarness h(engine::Size(450, 900));
+    engine::Node* window = openedWindow(h);
     const float width = window->getContentSize().width;
 
     const auto suggests = testsupport::findNodes<Game::SuggestButton>(window);
@@ -62,12 +67,7 @@ TEST(LanguagesFit, TheRowUnderTheListStaysInTheWindowAndTheSuggestionFitsItsButt
 
 TEST(LanguagesFit, TheSuggestionQuestionStaysUnderTheDividerInEveryLanguage) {
     OverlayHarness h(engine::Size(450, 900));
-    engine::Scene* scene = h.showScreen();
-    Game::LanguagesLayer* layer = Game::LanguagesLayer::create();
-    scene->addChild(layer);
-    layer->show();
-    h.step(0.5f);
-    engine::Node* window = layer->getWindow();
+    engine::Node* window = openedWindow(h);
     Game::LocLabel* question = nullptr;
     for (Game::LocLabel* l : testsupport::findNodes<Game::LocLabel>(window)) {
         if (l->getKey() == "What else we can do to improve?") question = l;

@@ -111,6 +111,33 @@ TEST_F(BuildSettingsTest, FieldOfTheWrongKindStaysEmptyAndIsNamedByKeyOnly) {
     for (const std::string& line : log.lines) EXPECT_EQ(line.find("a.test"), std::string::npos) << line;
 }
 
+// The cache budgets: defaults without a file or a key, sizes in MB from 0 up, anything else
+// logged by key and left at its default.
+TEST_F(BuildSettingsTest, CacheBudgetsAreSizesInMegabytesWithDefaults) {
+    const Game::BuildSettings defaults;
+    EXPECT_EQ(defaults.skeletonCacheMB, 16);
+    EXPECT_EQ(defaults.soundCacheMB, 8);
+    struct Case {
+        const char* json;
+        int skeletons, sounds;
+        std::size_t logLines;
+    };
+    const Case cases[] = {
+        {R"({})", 16, 8, 0},
+        {R"({"skeletonCacheMB": 40, "soundCacheMB": 0})", 40, 0, 0},
+        {R"({"skeletonCacheMB": -1, "soundCacheMB": "lots"})", 16, 8, 2},
+        {R"({"skeletonCacheMB": 2.5, "soundCacheMB": 99999})", 16, 8, 2},
+    };
+    for (const Case& c : cases) {
+        LogCapture log;
+        Game::BuildSettings s;
+        ASSERT_TRUE(Game::BuildSettings::parse(c.json, s)) << c.json;
+        EXPECT_EQ(s.skeletonCacheMB, c.skeletons) << c.json;
+        EXPECT_EQ(s.soundCacheMB, c.sounds) << c.json;
+        EXPECT_EQ(log.lines.size(), c.logLines) << c.json;
+    }
+}
+
 TEST_F(BuildSettingsTest, ExampleFileFillsEverySetting) {
     ASSERT_TRUE(Game::BuildSettings::load(std::string(TOYPHONE_SOURCE_DIR) + "/settings.example.json"));
     for (const std::string& value : allValues(Game::BuildSettings::current())) EXPECT_FALSE(value.empty());

@@ -50,12 +50,14 @@ protected:
         files()->setSearchPaths({dir});
         cache()->clear();
         cache()->setCapacity(Game::SkeletonCache::kDefaultCapacity);
+        cache()->setByteBudget(Game::SkeletonCache::kDefaultByteBudget);
         writeFigure("fig");
     }
     void TearDown() override {
         engine::AutoreleasePool::current().clear();
         cache()->clear();
         cache()->setCapacity(Game::SkeletonCache::kDefaultCapacity);
+        cache()->setByteBudget(Game::SkeletonCache::kDefaultByteBudget);
         files()->setSearchPaths(saved);
     }
     static engine::FileUtils* files() { return engine::FileUtils::getInstance(); }
@@ -248,6 +250,41 @@ TEST_F(SkeletonCacheTest, PastTheCapTheOldestUnusedEntryGoesFirstThenTheOldestOf
     ASSERT_TRUE(kept->isLoaded());
     kept->update(0.1f);
     EXPECT_FLOAT_EQ(kept->findBone("arm")->data.x, 20.f);
+}
+
+// Each figure's page is 8 x 8 opaque pixels: 192 bytes decoded. The budget counts the pages of the
+// entries no node shows; shown ones stay whatever it is, and so does the one just handed out.
+TEST_F(SkeletonCacheTest, TheByteBudgetCountsThePagesOfUnusedEntries) {
+    constexpr std::size_t kPage = 8 * 8 * 3;
+    for (const char* name : {"one", "two", "three"}) writeFigure(name);
+    cache()->setByteBudget(kPage);
+    engine::RefPtr<SkeletonNode> one(make("one"));
+    make("two");
+    make("three");
+    EXPECT_EQ(cache()->size(), 3u) << "all shown until the frame ends";
+    EXPECT_EQ(cache()->unusedBytes(), 0u);
+    engine::AutoreleasePool::current().clear();
+    EXPECT_EQ(cache()->unusedBytes(), 2 * kPage);
+    cache()->trimToBudget();
+    EXPECT_EQ(cache()->size(), 2u) << "two, the older unused one, goes";
+    EXPECT_EQ(cache()->unusedBytes(), kPage);
+    std::size_t reads = cache()->getReadCount();
+    make("three");
+    EXPECT_EQ(cache()->getReadCount(), reads);
+    make("two");
+    EXPECT_EQ(cache()->getReadCount(), reads + 1);
+
+    cache()->setByteBudget(0);
+    EXPECT_EQ(cache()->size(), 3u) << "the nodes of this frame still show them";
+    engine::AutoreleasePool::current().clear();
+    cache()->trimToBudget();
+    EXPECT_EQ(cache()->size(), 1u);
+    EXPECT_EQ(make("one")->getSkeletonData(), one->getSkeletonData());
+    // Read with nothing else to spare: kept for the node it is handed to.
+    reads = cache()->getReadCount();
+    SkeletonNode* fresh = make("two");
+    EXPECT_EQ(make("two")->getSkeletonData(), fresh->getSkeletonData());
+    EXPECT_EQ(cache()->getReadCount(), reads + 1);
 }
 
 TEST_F(SkeletonCacheTest, DroppingUnusedDataLetsTheTextureCacheFreeTheAtlasPages) {

@@ -1,31 +1,21 @@
-"""Packs a skeleton's images into page PNGs and writes the text atlas."""
+"""Packs a skeleton's images into page PNGs and writes the text atlas. Pages are cut to what
+their regions fill: decoded, a page takes its width times its height times four bytes."""
 from PIL import Image
 
 PAD = 2
 MAX_PAGE = 2048
 
 
-def _next_pow2(n):
-    p = 16
-    while p < n:
-        p *= 2
-    return p
-
-
-def pack(images, max_size=MAX_PAGE):
-    """images: dict name -> RGBA image. Returns a list of pages, each a list of (name, x, y, w, h).
-    Shelf packing, tallest first; deterministic for the same input."""
-    order = sorted(images, key=lambda n: (-images[n].height, -images[n].width, n))
+def _shelves(images, order, width, max_size):
+    """Shelf packing of `order` into pages `width` wide and at most `max_size` high: a list of
+    pages, each a list of (name, x, y, w, h); None when an image is wider than the page."""
     pages = []
     cur, shelf_y, shelf_h, x = [], 0, 0, 0
-    width = min(max_size, _next_pow2(max(max(im.width for im in images.values()) + 2 * PAD,
-                                          int((sum((im.width + PAD) * (im.height + PAD)
-                                                   for im in images.values())) ** 0.5) + 1)))
     for name in order:
         im = images[name]
         w, h = im.width, im.height
         if w + 2 * PAD > width or h + 2 * PAD > max_size:
-            raise ValueError(f"image {name} ({w}x{h}) does not fit a {max_size} page")
+            return None
         if x + w + PAD > width:
             shelf_y += shelf_h + PAD
             x, shelf_h = 0, 0
@@ -37,7 +27,34 @@ def pack(images, max_size=MAX_PAGE):
         shelf_h = max(shelf_h, h + PAD)
     if cur:
         pages.append(cur)
-    return pages, width
+    return pages
+
+
+def page_size(regions):
+    """The page holds its regions and the padding after them, and nothing more."""
+    return (max(x + w for _, x, _, w, _ in regions) + PAD, max(y + h for _, _, y, _, h in regions) + PAD)
+
+
+def pack(images, max_size=MAX_PAGE):
+    """images: dict name -> RGBA image. Returns a list of pages, each a list of (name, x, y, w, h).
+    Shelf packing, tallest first, on the shelf width (a multiple of 32 up to max_size) whose pages
+    take the fewest pixels, then the fewest pages, then the narrowest. Deterministic for the same
+    input."""
+    order = sorted(images, key=lambda n: (-images[n].height, -images[n].width, n))
+    widest = max(images[n].width for n in order) + 2 * PAD
+    best = None
+    for width in sorted(set(range((widest + 31) // 32 * 32, max_size + 1, 32)) | {max_size}):
+        pages = _shelves(images, order, width, max_size)
+        if pages is None:
+            continue
+        sizes = [page_size(regions) for regions in pages]
+        cost = (sum(w * h for w, h in sizes), len(pages), width)
+        if best is None or cost < best[0]:
+            best = (cost, pages)
+    if best is None:
+        name = next(n for n in order if images[n].width + 2 * PAD > max_size or images[n].height + 2 * PAD > max_size)
+        raise ValueError(f"image {name} ({images[name].width}x{images[name].height}) does not fit a {max_size} page")
+    return best[1]
 
 
 def _opaque(img):
@@ -54,16 +71,17 @@ def build(base_name, images):
     for opaque, group in enumerate(groups):
         if not group:
             continue
-        pages, width = pack(group)
-        for regions in pages:
+        for regions in pack(group):
             i = len(out)
             page_name = f"{base_name}.png" if i == 0 else f"{base_name}{i + 1}.png"
-            height = _next_pow2(max(y + h for _, _, y, _, h in regions) + PAD)
-            page = Image.new("RGBA", (width, height), (0, 0, 0, 255 if opaque else 0))
-            text += ([""] if i else []) + [page_name, f"size: {width},{height}", "format: RGBA8888",
+            width, height = page_size(regions)
+            # A page without transparency is stored without an alpha channel.
+            mode = "RGB" if opaque else "RGBA"
+            page = Image.new(mode, (width, height), (0, 0, 0) if opaque else (0, 0, 0, 0))
+            text += ([""] if i else []) + [page_name, f"size: {width},{height}", f"format: {'RGB888' if opaque else 'RGBA8888'}",
                                            "filter: Linear,Linear", "repeat: none"]
             for name, x, y, w, h in sorted(regions, key=lambda r: r[0]):
-                page.paste(group[name].convert("RGBA"), (x, y))
+                page.paste(group[name].convert(mode), (x, y))
                 text += [name, "  rotate: false", f"  xy: {x}, {y}", f"  size: {w}, {h}", f"  orig: {w}, {h}",
                          "  offset: 0, 0", "  index: -1"]
             out.append((page_name, page))
