@@ -44,6 +44,14 @@ bool BaseLayer::init() {
     untaken->onTouchBegan = [this](engine::Touch*, engine::Event*) { return isActive(); };
     untaken->onTouchEnded = [this](engine::Touch* touch, engine::Event*) { answerUntakenTap(touch->getLocation()); };
     getEventDispatcher()->addEventListenerWithSceneGraphPriority(untaken, this);
+
+    // A covered screen hears nothing: its loops come back with its return anyway.
+    auto* soundSwitch = engine::EventListenerCustom::create(SoundManager::kSoundSwitchedEvent,
+                                                           [this](engine::EventCustom* event) {
+                                                               const bool on = *static_cast<bool*>(event->getUserData());
+                                                               if (acceptsSounds()) soundSwitched(on);
+                                                           });
+    getEventDispatcher()->addEventListenerWithSceneGraphPriority(soundSwitch, this);
     return initialised;
 }
 
@@ -155,6 +163,10 @@ void BaseLayer::onExit() {
 void BaseLayer::cleanup() {
     stopLoops(false);
     engine::Layer::cleanup();
+}
+
+void BaseLayer::soundSwitched(bool on) {
+    for (LoopingSound* loop : std::vector<LoopingSound*>(loops)) loop->soundSwitched(on);
 }
 
 void BaseLayer::stopLoops(bool toResume) {

@@ -91,6 +91,7 @@ private:
     bool popThisScreen(SlideFrom from, CloseSounds sounds);
     bool acceptsSounds() const { return !covered && !(leaving && leavingForGood); }
     void stopLoops(bool toResume);
+    void soundSwitched(bool on);
 
     SlideFrom closeFrom;
     CloseSounds closeSounds;

@@ -18,7 +18,7 @@ MAKERS = {
     "message_sent": scr.message_sent, "message_entry": scr.message_entry, "keypad_slide": scr.keypad_slide,
     "soft_tick": scr.soft_tick, "empty_tap": scr.empty_tap, "low_battery": scr.low_battery, "charged": scr.charged,
     "instrument_change": scr.instrument_change, "popup": scr.popup, "balloon_blast": scr.balloon_blast,
-    "bubble_blast": scr.bubble_blast, "selecting": scr.selecting, "bed": scr.bed,
+    "bubble_blast": scr.bubble_blast, "selecting": scr.selecting, "lullaby": scr.lullaby, "bed": scr.bed,
     "low_battery_bed": scr.low_battery_bed, "charging_bed": scr.charging_bed,
     "note": lambda s, instrument, key: ins.note(instrument, key),
     "tune": lambda s, instrument, seconds: tunes.tune(instrument, seconds, s),
@@ -83,6 +83,7 @@ TABLE = [
     (r"game/([a-z]+)/default", "idle", lambda m: [m[1]]),
     (r"game/([a-z]+)/([a-z_]+)", "reaction", lambda m: [m[1], m[2]]),
     (r"language_selection/selecting_language", "selecting", lambda m: []),
+    (r"sleep/lullaby", "lullaby", lambda m: []),
 ]
 
 
@@ -105,6 +106,6 @@ def recipe(path, tunes_table):
     for pattern, maker, args in TABLE:
         m = re.fullmatch(pattern, name)
         if m:
-            cls = "bed" if maker in ("bed", "low_battery_bed", "charging_bed", "idle") else SOFT.get(maker, "fx")
+            cls = "bed" if maker in ("bed", "low_battery_bed", "charging_bed", "idle", "lullaby") else SOFT.get(maker, "fx")
             return maker, args(m), cls
     raise KeyError(f"no sound recipe for {path}")

@@ -196,6 +196,18 @@ def selecting(s):
     return _mix(0.7, (fx.chime(s, [C5 + 12, C5 + 19], 0.09, 0.6), 0.0, 1.0), (fx.sparkle(s, 0.4, 4), 0.1, 0.3))
 
 
+def lullaby(s):
+    """A soft music-box lullaby, played once as the phone falls asleep: slow, low, fading out."""
+    tune = [(0, 1), (4, 1), (7, 2), (4, 1), (2, 1), (0, 2), (-3, 1), (0, 1), (2, 2), (4, 1), (2, 1), (0, 4)]
+    beat = 0.55
+    ev, at = [], 0.0
+    for k, beats in tune:
+        ev.append((ins.VOICES["harp"](C5 - 12 + k, beat * beats + 0.8, seed=s), at, 0.8))
+        at += beat * beats
+    out = _mix(at + 1.5, *ev)
+    return d.fade(out, 0.05, 2.0)
+
+
 # Background loops: (lead, accompaniment, bars, beats per minute, root, drums); in C where a screen's
 # jingles or keys play over them
 BEDS = {
