@@ -8,6 +8,7 @@
 #include "engine/Actions.h"
 #include "engine/Log.h"
 #include "engine/Types.h"
+#include "shell/PressSparkle.h"
 #include "shell/SkeletonLoading.h"
 #include "shell/ViewSettings.h"
 #include "skeleton/Skeleton.h"
@@ -83,19 +84,7 @@ inline bool getBoneContainsPoint(skeleton::SkeletonNode* skeletonNode, const std
 // The standard press sparkle at `position` (the parent's space); it removes itself 0.2 s after
 // its animation ends, and goes with the parent if that is removed first.
 inline void playPressEffect(engine::Node* parent, const engine::Point& position, float scale) {
-    skeleton::SkeletonNode* effect = Game::createScrambledSkeleton(
-        "animations/skeleton.json", "animations/skeleton.atlas", Game::ViewSettings::getGuiScale() * scale);
-    parent->addChild(effect, 2);
-    auto removeLater = [effect] {
-        effect->runAction(engine::Sequence::create(engine::DelayTime::create(0.2f), engine::RemoveSelf::create(true)));
-    };
-    skeleton::TrackEntry* entry = effect->setAnimation(0, "button_pressed", false);
-    // Without the sparkle's skeleton no animation ever completes: the empty node goes all the same.
-    if (entry)
-        effect->setTrackCompleteListener(entry, [removeLater](int, int) { removeLater(); });
-    else
-        removeLater();
-    effect->setPosition(position);
+    Game::showPressSparkle(parent, position, scale, 2);
 }
 
 inline void playPressEffectByBone(engine::Node* parent, skeleton::SkeletonNode* skeletonNode,

@@ -7,7 +7,9 @@
 #include "engine/LayoutParameter.h"
 #include "engine/ScrollView.h"
 #include "engine/Sprite.h"
+#include "engine/Button.h"
 #include "overlays/FlagRadioBtn.h"
+#include "overlays/GrownUpsPanel.h"
 #include "overlays/SocialButton.h"
 #include "overlays/SuggestButton.h"
 #include "services/LocLabel.h"
@@ -53,6 +55,10 @@ constexpr float kSocialRowStep = 115.f;
 constexpr float kQuestionWidth = 380.f;
 constexpr float kQuestionHeight = 130.f;
 
+// The grown-ups' button, at the window's left, and its page, under the close button.
+constexpr float kGrownUpsButtonX = 70.f;
+constexpr int kGrownUpsPageZ = 5;
+
 const engine::Color4B kWhite(255, 255, 255, 255);
 const engine::Color3B kSuggestBlue(0, 96, 191);
 
@@ -85,13 +91,14 @@ bool LanguagesLayer::build() {
     window->runAction(engine::EaseExponentialOut::create(
         engine::Spawn::create(engine::ScaleTo::create(kSeconds, g), engine::FadeIn::create(kSeconds))));
 
-    IconButton* closeButton = IconButton::create(IconButtonType::Close, [this](IconButton*, bool) { close(); });
-    closeButton->setAnchorPoint(engine::Vec2(1.f, 1.f));
-    closeButton->setScale(1.2f);
+    IconButton* closeIcon = IconButton::create(IconButtonType::Close, [this](IconButton*, bool) { close(); });
+    closeButton = closeIcon;
+    closeIcon->setAnchorPoint(engine::Vec2(1.f, 1.f));
+    closeIcon->setScale(1.2f);
     const engine::Vec2 closeAt =
         window->convertToNodeSpace(engine::Vec2(0.f, std::min(screen.height, canvasTop) - g * place.closeFromTop));
-    closeButton->setPosition(box.width - 70.f, closeAt.y);
-    window->addChild(closeButton, 10);
+    closeIcon->setPosition(box.width - 70.f, closeAt.y);
+    window->addChild(closeIcon, 10);
 
     // The list is as wide as one entry, measured on an English one made for it.
     const float entryWidth = FlagRadioBtn::create(English, nullptr)->getContentSize().width;
@@ -166,7 +173,39 @@ bool LanguagesLayer::build() {
     suggestText->setPosition(suggest->getContentSize().width * 0.5f, suggest->getContentSize().height * 0.5f);
     suggestText->setColor(kSuggestBlue);
     suggest->addChild(suggestText);
+
+    addGrownUps(closeAt.y - closeIcon->getContentSize().height * 1.2f * 0.5f);
     return true;
+}
+
+void LanguagesLayer::addGrownUps(float buttonY) {
+    const std::string font = TextureManager::shared()->getSystemFontName(MainFont);
+    // Across from the close button, on the same line.
+    engine::Button* button = engine::Button::create(kSuggestNormal, kSuggestPressed);
+    button->setAnchorPoint(engine::Vec2(0.f, 0.5f));
+    button->setPosition(engine::Vec2(kGrownUpsButtonX, buttonY));
+    button->addClickEventListener([this](engine::Ref*) { showGrownUps(true); });
+    window->addChild(button, 10);
+    LocLabel* text = LocLabel::createWithSystemFont("Grown-ups", font, 38.f);
+    text->setDimensions(button->getContentSize().width - 20.f, button->getContentSize().height);
+    text->setShrinkToFit(true);
+    text->setAlignment(engine::TextHAlignment::CENTER, engine::TextVAlignment::CENTER);
+    text->setPosition(button->getContentSize().width * 0.5f, button->getContentSize().height * 0.5f);
+    text->setColor(kSuggestBlue);
+    button->addChild(text);
+    grownUpsButton = button;
+
+    grownUps = GrownUpsPanel::create(window->getContentSize(), [this] { showGrownUps(false); });
+    grownUps->setShown(false);
+    window->addChild(grownUps, kGrownUpsPageZ);
+}
+
+void LanguagesLayer::showGrownUps(bool shown) {
+    // The language page's parts hide, so none of them answers a touch through the other page.
+    for (engine::Node* child : window->getChildren()) {
+        if (child != closeButton && child != grownUps) child->setVisible(!shown);
+    }
+    grownUps->setShown(shown);
 }
 
 void LanguagesLayer::showCheckedEntry() {

@@ -106,7 +106,9 @@ bool ContactsListScene::init() {
         if (!heldTouch.isFree()) return false;
         touchedContact = getTouchedPersIndex(touch);
         scrollStartY = scrollView->getInnerContainerPosition().y;
-        return touchedContact != -1 && heldTouch.take(touch);
+        // Every touch is followed: one between the contacts that neither scrolls nor lands on a
+        // contact gets the small answer of an untaken tap (the list itself takes every touch).
+        return heldTouch.take(touch);
     };
     listener->onTouchEnded = [this](engine::Touch* touch, engine::Event*) {
         if (!heldTouch.release(touch)) return;
@@ -114,7 +116,11 @@ bool ContactsListScene::init() {
         const bool sameContact = getTouchedPersIndex(touch) == touchedContact;
         const bool listStill = std::fabs(currentY - scrollStartY) < kMaxScroll;
         const bool fingerStill = std::fabs(touch->getStartLocation().y - touch->getLocation().y) < kMaxFingerTravel;
-        if (sameContact && touchedContact != -1 && listStill && fingerStill) selectCharacter(touchedContact);
+        if (sameContact && touchedContact != -1 && listStill && fingerStill) {
+            selectCharacter(touchedContact);
+        } else if (touchedContact == -1 && getTouchedPersIndex(touch) == -1 && listStill && fingerStill) {
+            answerUntakenTap(touch->getLocation());
+        }
         touchedContact = -1;
     };
     listener->onTouchCancelled = [this](engine::Touch* touch, engine::Event*) {

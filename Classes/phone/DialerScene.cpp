@@ -146,6 +146,8 @@ bool DialerScene::init(int theme, const std::string& dialled) {
             const SwipeResult swipe = swipeRecogniser->onTouchEnd(touch);
             if (swipe == SwipeLeft) changeTheme(true);
             if (swipe == SwipeRight) changeTheme(false);
+            // Off the keys and no swipe: the screen took nothing.
+            if (swipe == NoSwipe && pressedKey == DialerTouchNone) answerUntakenTap(touch->getLocation());
         }
         pressedKey = DialerTouchNone;
     };

@@ -30,7 +30,8 @@ const char* const kSkeletonFiles[] = {"bg", "home_screen", "bird"};
 constexpr float kPressEffectScale = 1.4f;
 constexpr float kLoopDelay = 0.25f;
 constexpr int kWarningZ = 10;
-constexpr int kBirdZ = 10;
+// Over the boy and the phone, under the top bar's buttons and every window laid over the screen.
+constexpr int kBirdZ = 1;
 constexpr int kExitButtonZ = 2;
 // Above the header (z-order 1), which would hide it: both sit at the top of the window.
 constexpr int kProgressBarZ = 2;

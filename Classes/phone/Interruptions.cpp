@@ -1,6 +1,7 @@
 #include "phone/Interruptions.h"
 
 #include "engine/Director.h"
+#include "engine/Log.h"
 #include "engine/Scheduler.h"
 #include "engine/Sprite.h"
 #include "overlays/LanguagesLayer.h"
@@ -10,11 +11,15 @@
 #include "phone/ContactsListScene.h"
 #include "phone/DialerScene.h"
 #include "phone/MessageScene.h"
+#include "phone/CallerScene.h"
 #include "phone/RingerScene.h"
+#include "phone/SleepScene.h"
 #include "play/GameSelectionScene.h"
 #include "play/MusicScene.h"
+#include "services/PlayClock.h"
 #include "services/SettingsManager.h"
 #include "services/SoundManager.h"
+#include "shell/BaseLayer.h"
 #include "shell/ScreenFlow.h"
 
 namespace Game {
@@ -66,9 +71,11 @@ const std::vector<HomeIcon> kIcons = {
 const char* const kWarmUpSkeletons[] = {"contactlist", "dialer_screen"};
 
 const char* const kChargerKey = "chargerKey";
+const char* const kPlayClockKey = "playClockKey";
 constexpr int kExitWindowZ = 3;
 constexpr int kMissedCallEvery = 4;
 constexpr int kReviewEvery = 3;
+constexpr float kNoInterruptionBeforeSleep = 30.f;
 
 int32_t launchCount() { return SettingsManager::shared()->getLaunchCount(); }
 
@@ -88,6 +95,9 @@ Interruptions::Interruptions(engine::Node* homeScreen) : home(homeScreen) {
     engine::Director::getInstance()->getScheduler()->schedule([this](float) { showCharger(); }, chargerTimerTarget,
                                                               kChargerSeconds, engine::REPEAT_FOREVER, 0.f, false,
                                                               kChargerKey);
+    engine::Director::getInstance()->getScheduler()->schedule([this](float dt) { tickPlayClock(dt); },
+                                                              chargerTimerTarget, 0.f, engine::REPEAT_FOREVER, 0.f,
+                                                              false, kPlayClockKey);
 }
 
 Interruptions::~Interruptions() {
@@ -117,13 +127,46 @@ void Interruptions::warmUpScreens() {
 }
 
 void Interruptions::onIdle(IdleActionDispatcher*) {
-    if (isOnTop<RingerScene>() || screenChangePending()) return;
+    if (isOnTop<RingerScene>() || screenChangePending() || sleepDue()) return;
     pushScreen(RingerScene::createScene(IncomingCall, -1, ""), SlideFrom::Right);
 }
 
 void Interruptions::showCharger() {
-    if (isOnTop<RingerScene>() || isOnTop<ChargerScene>() || screenChangePending()) return;
+    if (isOnTop<RingerScene>() || isOnTop<ChargerScene>() || screenChangePending() || sleepDue()) return;
     pushScreen(ChargerScene::createScene(), SlideFrom::Top);
+}
+
+bool Interruptions::isAsleep() { return isOnTop<SleepScene>(); }
+
+bool Interruptions::sleepDue() {
+    // An interruption the sleep would cut short within moments is not started either.
+    return isAsleep() || PlayClock::shared()->secondsLeft() < kNoInterruptionBeforeSleep;
+}
+
+bool Interruptions::canFallAsleep() {
+    if (screenChangePending() || isOnTop<CallerScene>()) return false;
+    // A call being made connects by itself and is then waited for; a ringing call or a missed-call
+    // notice waits for a child and would keep the phone awake for ever: the sleep comes over it.
+    auto* ringer = dynamic_cast<RingerScene*>(screenOnTop());
+    if (ringer && (ringer->getType() == CallingContact || ringer->getType() == CallingNumber)) return false;
+    engine::Node* top = screenOnTop();
+    auto* screen = dynamic_cast<BaseLayer*>(top);
+    if (!top || (screen && !screen->isActive())) return false;
+    // A grown-up window (or the exit window) over the screen is a grown-up at the phone.
+    if (overlayOver(top)) return false;
+    for (engine::Node* child : top->getChildren()) {
+        if (isExitWindow(child)) return false;
+    }
+    return true;
+}
+
+void Interruptions::tickPlayClock(float dt) {
+    if (isAsleep()) return;
+    std::shared_ptr<PlayClock> clock = PlayClock::shared();
+    clock->add(dt);
+    if (!clock->isUp() || !canFallAsleep()) return;
+    engine::log("Interruptions: the play time is up; the phone falls asleep");
+    pushScreen(SleepScene::createScene(), SlideFrom::Top);
 }
 
 void Interruptions::onHomeEntered(bool launchEntry) {

@@ -2,8 +2,9 @@
 // The app-wide flow that the home screen asks about: the screens its icons
 // open, the incoming call after three idle minutes, the charger every ten
 // minutes over whatever shows, the missed call on some launches, and the exit
-// window with the end of the app behind it. One lives with the home screen,
-// at the bottom of the scene stack for the whole run.
+// window with the end of the app behind it, and the sleep when the play time
+// is up. One lives with the home screen, at the bottom of the scene stack for
+// the whole run.
 #include <string>
 #include <vector>
 
@@ -50,10 +51,18 @@ public:
     static std::vector<std::string> warmUpAtlases();
     static void warmUpScreens();
 
-    // The incoming call, unless a ringing screen is on top or another change waits.
+    // The incoming call, unless a ringing screen is on top, another change waits or the phone
+    // sleeps (or is about to).
     void onIdle(IdleActionDispatcher* dispatcher) override;
-    // The charger, unless a ringing or charger screen is on top or another change waits.
+    // The charger, unless a ringing or charger screen is on top, another change waits or the phone
+    // sleeps (or is about to).
     void showCharger();
+    // Each frame: the play clock counts, and once its time is up the phone falls asleep as soon as
+    // the screen showing has finished what it does (a call ends, a slide lands, a window closes);
+    // a call ringing for the child is covered by it.
+    void tickPlayClock(float dt);
+    // The sleep screen is on top.
+    static bool isAsleep();
     // The home screen entered (`launchEntry`: the entry right after the splash): on launches whose
     // count is a non-zero multiple of 4 a missed call rings, once per run and never on that entry.
     void onHomeEntered(bool launchEntry);
@@ -74,6 +83,10 @@ public:
     static void showLanguageWindow(engine::Node* scene);
 
 private:
+    // The sleep shows, waits for its moment, or comes within moments.
+    static bool sleepDue();
+    static bool canFallAsleep();
+
     engine::Node* home;
     engine::Sprite* chargerTimerTarget = nullptr;  // retained
     bool missedCallShown = false;

@@ -390,6 +390,8 @@ void MessageScene::onTouchEnded(engine::Touch* touch, engine::Event*) {
         changeKeypad(true);
     } else if (swiped == SwipeLeft) {
         changeKeypad(false);
+    } else if (swiped == NoSwipe && pressed.kind == 0) {
+        answerUntakenTap(touch->getLocation());
     }
 }
 

@@ -35,7 +35,8 @@ constexpr float kNumberFontSize = 90.f;
 constexpr float kNumberY = 1050.f;
 constexpr int kLabelZ = 1;
 
-// What each kind shows and plays.
+// What each kind shows and plays. Both outgoing calls show who will answer (a typed number rings
+// a character chosen when the call starts, the one the call screen then shows) and a hang-up button.
 struct RingerLook {
     const char* animation;
     const char* hiddenSlot;  // its attachment is removed, so it neither shows nor is hit
@@ -48,8 +49,8 @@ struct RingerLook {
 const RingerLook kLooks[] = {
     /* IncomingCall   */ {"incoming_call", nullptr, nullptr, true, true, false},
     /* MissedCall     */ {"missed_call", nullptr, "miss_call/missed_call_alert", false, false, false},
-    /* CallingContact */ {"calling_contact", "disconect", "ringing/ringing", true, true, true},
-    /* CallingNumber  */ {"calling_dilar", "numners", "ringing/ringing", true, false, true},
+    /* CallingContact */ {"calling_contact", nullptr, "ringing/ringing", true, true, true},
+    /* CallingNumber  */ {"calling_dilar", "numners", "ringing/ringing", true, true, true},
 };
 
 // Looked up in this order; the first hit counts.

@@ -50,6 +50,8 @@ const std::pair<const char*, const char*> kSoundNames[] = {{"bottom_swipe", "dow
 const std::string kIdleAnimation = "default";
 const std::string kIdleSound = "default";
 const std::string kPlayButtonImage = "textures/play_button.webp";
+// On the ground under the animal's feet (design units), clear of its face and its shadow.
+const engine::Vec2 kPlayButtonAt(400.f, 240.f);
 
 }  // namespace
 
@@ -76,7 +78,6 @@ bool AnimalFunScene::init(AnimalType type) {
     skeletonName = getAnimalSpineName(animal);
     placeScreenLayer(this);
     const float g = ViewSettings::getGuiScale();
-    const engine::Size window = ViewSettings::getScreenSize();
 
     addScreenBackground(this, "boy_" + skeletonName + "_bg");
     addScreenHeader(this);
@@ -89,7 +90,7 @@ bool AnimalFunScene::init(AnimalType type) {
 
     playButton = engine::Button::create(kPlayButtonImage);
     playButton->setScale(g);
-    playButton->setPosition(window.width * 0.5f, window.height * 0.5f + ViewSettings::getOriginY());
+    playButton->setPosition(kPlayButtonAt * g);
     playButton->addClickEventListener([this](engine::Ref*) { showCurrentAnim(); });
     addChild(playButton);
 

@@ -110,6 +110,8 @@ void MusicScene::listenForTouches() {
     auto* listener = engine::EventListenerTouchOneByOne::create();
     listener->onTouchBegan = [this](engine::Touch* touch, engine::Event*) {
         touchTarget = getTouchResult(touch);
+        // During a tune only the instrument answers; the rest is left to the untaken-tap answer.
+        if (popupOpen && touchTarget != MusicTouchType::Instrument) touchTarget = MusicTouchType::None;
         return touchTarget != MusicTouchType::None;
     };
     listener->onTouchEnded = [this](engine::Touch* touch, engine::Event*) {

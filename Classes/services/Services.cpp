@@ -3,6 +3,7 @@
 #include "services/DownloadManager.h"
 #include "services/IdleActionDispatcher.h"
 #include "services/Localized.h"
+#include "services/PlayClock.h"
 #include "services/SettingsManager.h"
 #include "services/SoundManager.h"
 #include "services/TextureManager.h"
@@ -15,6 +16,7 @@ void releaseServices() {
     SoundManager::releaseShared();
     IdleActionDispatcher::releaseShared();
     SettingsManager::releaseShared();
+    PlayClock::releaseShared();
     vx::localized::releaseShared();
 }
 

@@ -1,7 +1,10 @@
 #include "services/SettingsManager.h"
 
 #include <algorithm>
+#include <iterator>
 
+#include "engine/AudioEngine.h"
+#include "engine/Log.h"
 #include "engine/UserDefault.h"
 #include "services/Localized.h"
 
@@ -16,6 +19,20 @@ const char* const kExtraFlag2Key = "sadads13121";
 const char* const kRatedKey = "ffgregg3g34g";
 const char* const kFirstLaunchKey = "fdsfffrewferferf";
 const char* const kLaunchCountKey = "fsdf4334t4354747y4y";
+// The grown-ups' corner.
+const char* const kVolumeKey = "soundVolumeStep";
+const char* const kPlayTimeKey = "playTimeLimitMinutes";
+
+// Quiet is still heard in a quiet room; loud is the mixer's full level.
+const float kVolumeLevels[] = {0.3f, 0.6f, 1.f};
+
+const std::vector<int> kPlayTimeChoices = {0, 10, 20, 30};
+
+bool isPlayTimeChoice(int minutes) {
+    return std::find(kPlayTimeChoices.begin(), kPlayTimeChoices.end(), minutes) != kPlayTimeChoices.end();
+}
+
+bool isVolumeStep(int step) { return step >= 0 && step < int(std::size(kVolumeLevels)); }
 
 std::shared_ptr<SettingsManager>& sharedSettings() {
     static std::shared_ptr<SettingsManager> instance;
@@ -63,6 +80,11 @@ void SettingsManager::load() {
     extraFlag1 = store->getBoolForKey(kExtraFlag1Key, false);
     rated = store->getBoolForKey(kRatedKey, false);
     extraFlag2 = store->getBoolForKey(kExtraFlag2Key, true);
+    // A value this build does not know (written by hand, or by another build) keeps the default.
+    const int step = store->getIntegerForKey(kVolumeKey, int(SoundVolume::Medium));
+    volume = isVolumeStep(step) ? SoundVolume(step) : SoundVolume::Medium;
+    const int minutes = store->getIntegerForKey(kPlayTimeKey, 0);
+    playTimeMinutes = isPlayTimeChoice(minutes) ? minutes : 0;
 
     launchCount = store->getIntegerForKey(kLaunchCountKey, 0);
     store->setIntegerForKey(kLaunchCountKey, launchCount + 1);
@@ -77,6 +99,8 @@ void SettingsManager::save() {
     store->setBoolForKey(kExtraFlag1Key, extraFlag1);
     store->setBoolForKey(kExtraFlag2Key, extraFlag2);
     store->setBoolForKey(kRatedKey, rated);
+    store->setIntegerForKey(kVolumeKey, int(volume));
+    store->setIntegerForKey(kPlayTimeKey, playTimeMinutes);
     store->flush();
 }
 
@@ -92,12 +116,42 @@ void SettingsManager::setSoundEnabled(bool enabled) {
     save();
 }
 
+void SettingsManager::setVolume(SoundVolume step) {
+    if (!isVolumeStep(int(step))) {
+        engine::log("SettingsManager: volume step %d unknown; kept", int(step));
+        return;
+    }
+    volume = step;
+    save();
+    updateSoundAndMusicVolume();
+}
+
+void SettingsManager::setPlayTimeMinutes(int minutes) {
+    if (!isPlayTimeChoice(minutes)) {
+        engine::log("SettingsManager: play time of %d minutes is not offered; kept", minutes);
+        return;
+    }
+    playTimeMinutes = minutes;
+    save();
+}
+
+const std::vector<int>& SettingsManager::playTimeChoices() { return kPlayTimeChoices; }
+
+float SettingsManager::volumeLevel(SoundVolume step) {
+    return isVolumeStep(int(step)) ? kVolumeLevels[int(step)] : kVolumeLevels[int(SoundVolume::Medium)];
+}
+
 void SettingsManager::setRated() {
     rated = true;
     save();
 }
 
-void SettingsManager::updateSoundAndMusicVolume() {}
+void SettingsManager::updateSoundAndMusicVolume() {
+    const float level = volumeLevel(volume);
+    engine::AudioEngine* audio = engine::AudioEngine::getInstance();
+    audio->setEffectsVolume(level);
+    audio->setBackgroundMusicVolume(level);
+}
 
 void SettingsManager::addObserver(SettingsManagerObserver* observer) {
     observers[observer] = observer;

@@ -1,6 +1,7 @@
 #pragma once
-// The values that survive a restart (language, sound switch, rated mark,
-// first-launch mark, launch counter), kept in the engine's key-value store.
+// The values that survive a restart (language, sound switch, volume, play-time
+// limit, rated mark, first-launch mark, launch counter), kept in the engine's
+// key-value store.
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -16,8 +17,16 @@ public:
     virtual void onLanguageChanged(Language) {}
 };
 
+// The game's own volume, a few gentle steps; it reaches effects and tracks through the mixer.
+enum class SoundVolume : int { Quiet = 0, Medium = 1, Loud = 2 };
+
 class SettingsManager {
 public:
+    // The play-time limits a grown-up may choose, in minutes; 0 is no limit.
+    static const std::vector<int>& playTimeChoices();
+    // The mixer's volume (0..1) of a step.
+    static float volumeLevel(SoundVolume volume);
+
     // The single instance; the first call loads the stored settings.
     static std::shared_ptr<SettingsManager> shared();
     // The game never drops the settings; tests do, to simulate the next launch.
@@ -30,14 +39,22 @@ public:
     int32_t getLaunchCount() const { return launchCount; }
     bool isFirstLaunch() const { return firstLaunch; }
     bool isRated() const { return rated; }
+    SoundVolume getVolume() const { return volume; }
+    // Minutes of play before the phone falls asleep; 0 when play is not limited.
+    int getPlayTimeMinutes() const { return playTimeMinutes; }
 
     // Saves, reloads the texts and notifies every observer, even for the current language.
     void setLanguage(Language language);
-    // Sets the sound switch and saves it.
+    // Sets the sound switch and saves it (the sound manager's setSoundEnabled also stops what plays).
     void setSoundEnabled(bool enabled);
+    // Saves the step and hands its level to the mixer.
+    void setVolume(SoundVolume step);
+    // Saves a limit of playTimeChoices(); any other value is refused with a log line.
+    void setPlayTimeMinutes(int minutes);
     void save();
     void setRated();
-    // Kept for the start-up sequence; the sound switch is consulted at every play instead.
+    // Hands the volume step to the mixer (effects and track); the sound switch is consulted at
+    // every play instead.
     void updateSoundAndMusicVolume();
 
     void addObserver(SettingsManagerObserver* observer);
@@ -61,6 +78,8 @@ private:
     int32_t launchCount = 0;
     bool extraFlag1 = false;
     bool extraFlag2 = true;
+    SoundVolume volume = SoundVolume::Medium;
+    int playTimeMinutes = 0;
 };
 
 }  // namespace Game

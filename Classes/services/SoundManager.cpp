@@ -7,6 +7,7 @@
 #include "engine/ActionManager.h"
 #include "engine/AudioEngine.h"
 #include "engine/Director.h"
+#include "engine/EventDispatcher.h"
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
 #include "engine/Node.h"
@@ -130,6 +131,15 @@ void SoundManager::playSequence(engine::Node* node, const std::string& path1, fl
     engine::Action* sequence = engine::Sequence::create(steps);
     node->runAction(sequence);
     sequenceActions.emplace_back(sequence);
+}
+
+void SoundManager::setSoundEnabled(bool enabled) {
+    SettingsManager::shared()->setSoundEnabled(enabled);
+    if (!enabled) {
+        stopAllEffects();
+        stopTrack();
+    }
+    engine::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(kSoundSwitchedEvent, &enabled);
 }
 
 void SoundManager::stopEffect(unsigned id) {

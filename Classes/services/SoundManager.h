@@ -28,6 +28,8 @@ class SoundManager {
 public:
     // What a play call returns when the sound switch is off.
     static constexpr unsigned kNoEffect = static_cast<unsigned>(-1);
+    // The custom event sent when the sound switch changes; its user data points to the new bool.
+    static constexpr const char* kSoundSwitchedEvent = "SoundManager.soundSwitched";
 
     static std::shared_ptr<SoundManager> shared();
     static void releaseShared();
@@ -51,6 +53,11 @@ public:
     void playSequence(engine::Node* node, const std::string& path1, float delay1, const std::string& path2,
                       float delay2, const std::string& path3, float delay3, const std::string& path4, float delay4,
                       const std::string& path5);
+
+    // The grown-ups' sound switch: saved; turned off, it also stops every effect, sequence and
+    // track already playing (what starts later obeys it as always). The screens hear of it
+    // (kSoundSwitchedEvent), so their loops come back when it is turned on again.
+    void setSoundEnabled(bool enabled);
 
     void stopEffect(unsigned id);
     // Also cancels every sequence still running.

@@ -1,15 +1,24 @@
 #include "shell/BaseLayer.h"
 
+#include "engine/Clock.h"
 #include "engine/Director.h"
 #include "engine/EventDispatcher.h"
 #include "engine/EventListener.h"
+#include "engine/Touch.h"
 #include "services/SoundManager.h"
 #include "shell/LoopingSound.h"
+#include "shell/PressSparkle.h"
 
 namespace Game {
 
 namespace {
 constexpr engine::EventKeyboard::KeyCode kBackKey = engine::EventKeyboard::KeyCode::KEY_BACK;
+// The answer to an untaken tap: smaller than a control's sparkle, over the screen's art.
+constexpr const char* kUntakenTapSound = "effects/misc/empty_tap";
+constexpr float kUntakenTapScale = 0.6f;
+constexpr int kUntakenTapZ = 50;
+// A drumming finger gets a sparkle every so often, not a pile of them and a buzz of sounds.
+constexpr int64_t kUntakenTapGapMs = 200;
 }
 
 BaseLayer::BaseLayer(SlideFrom from, CloseSounds sounds) : closeFrom(from), closeSounds(sounds) {}
@@ -27,7 +36,32 @@ bool BaseLayer::init() {
     };
     // Bound to this layer, so a screen covered by another gets no back key.
     getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
+
+    // Hears only the touches no control, window or screen listener took; bound to this layer, so it
+    // falls silent with the screen's other listeners while it leaves or is covered.
+    auto* untaken = engine::EventListenerTouchOneByOne::create();
+    untaken->setFallback(true);
+    untaken->onTouchBegan = [this](engine::Touch*, engine::Event*) { return isActive(); };
+    untaken->onTouchEnded = [this](engine::Touch* touch, engine::Event*) { answerUntakenTap(touch->getLocation()); };
+    getEventDispatcher()->addEventListenerWithSceneGraphPriority(untaken, this);
+
+    // A covered screen hears nothing: its loops come back with its return anyway.
+    auto* soundSwitch = engine::EventListenerCustom::create(SoundManager::kSoundSwitchedEvent,
+                                                           [this](engine::EventCustom* event) {
+                                                               const bool on = *static_cast<bool*>(event->getUserData());
+                                                               if (acceptsSounds()) soundSwitched(on);
+                                                           });
+    getEventDispatcher()->addEventListenerWithSceneGraphPriority(soundSwitch, this);
     return initialised;
+}
+
+void BaseLayer::answerUntakenTap(const engine::Vec2& worldLocation) {
+    if (!isActive()) return;
+    const int64_t now = engine::Clock::nowMillis();
+    if (lastUntakenTapMs >= 0 && now - lastUntakenTapMs < kUntakenTapGapMs) return;
+    lastUntakenTapMs = now;
+    showPressSparkle(this, convertToNodeSpace(worldLocation), kUntakenTapScale, kUntakenTapZ);
+    SoundManager::shared()->playEffectByName(kUntakenTapSound, false);
 }
 
 void BaseLayer::onKeyboardReleased(engine::EventKeyboard::KeyCode keyCode, engine::Event*) {
@@ -129,6 +163,10 @@ void BaseLayer::onExit() {
 void BaseLayer::cleanup() {
     stopLoops(false);
     engine::Layer::cleanup();
+}
+
+void BaseLayer::soundSwitched(bool on) {
+    for (LoopingSound* loop : std::vector<LoopingSound*>(loops)) loop->soundSwitched(on);
 }
 
 void BaseLayer::stopLoops(bool toResume) {

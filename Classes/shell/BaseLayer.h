@@ -4,6 +4,8 @@
 // being covered by another screen and uncovered again, the touches it lets go
 // of when covered, and the loops it plays (LoopingSound), which stop with it.
 // A screen states what it plays and what a tap does; it keeps no flags for these.
+// A tap that no part of the screen takes still gets a small answer (answerUntakenTap).
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -63,6 +65,13 @@ public:
     void onExit() override;
     void cleanup() override;
 
+    // The small answer to a tap that nothing on the screen took: a sparkle where the finger is and
+    // a soft sound of its own, while the screen is active only, at most one each 0.2 s. It starts
+    // nothing. The base gives it
+    // to every touch no node's listener claimed; a screen that claims every touch (to follow
+    // swipes) gives it itself to a tap that met no control and made no swipe.
+    void answerUntakenTap(const engine::Vec2& worldLocation);
+
 protected:
     // The first entry.
     virtual void onShown() {}
@@ -82,6 +91,7 @@ private:
     bool popThisScreen(SlideFrom from, CloseSounds sounds);
     bool acceptsSounds() const { return !covered && !(leaving && leavingForGood); }
     void stopLoops(bool toResume);
+    void soundSwitched(bool on);
 
     SlideFrom closeFrom;
     CloseSounds closeSounds;
@@ -91,6 +101,7 @@ private:
     bool covered = false;
     bool coveredOnce = false;
     bool gone = false;
+    int64_t lastUntakenTapMs = -1;
     std::vector<LoopingSound*> loops;
 };
 

@@ -90,4 +90,17 @@ void LoopingSound::resume() {
     if (waitingForReturn) start();
 }
 
+void LoopingSound::soundSwitched(bool on) {
+    if (!on) {
+        // The sound manager has stopped every effect already; only the ids go.
+        effect = SoundManager::kNoEffect;
+        leadEffect = SoundManager::kNoEffect;
+        return;
+    }
+    // A delayed loop still waiting starts by itself.
+    if (name.empty() || effect != SoundManager::kNoEffect || waitingForReturn) return;
+    if (pending && !pending->isDone()) return;
+    start();
+}
+
 }  // namespace Game

@@ -49,6 +49,9 @@ private:
     // The screen is covered (`toResume`) or gone: the effect stops, the wish stays only for a cover.
     void suspend(bool toResume);
     void resume();
+    // The sound switch changed while the screen shows: off lets go of the stopped effects, on
+    // starts the loop again if one is asked for.
+    void soundSwitched(bool on);
 
     BaseLayer* screen;
     std::string name;

@@ -284,9 +284,11 @@ void EventDispatcher::dispatchTouchOne(EventTouch* event, Touch* touch, std::vec
     } else if (code == EventTouch::EventCode::ENDED || code == EventTouch::EventCode::CANCELLED) {
         liveTouches_.erase(id);
     }
+    bool taken = false;
     for (EventListener* base : listeners) {
         auto* l = static_cast<EventListenerTouchOneByOne*>(base);
         if (!live(l)) continue;
+        if (l->fallback_ && code == EventTouch::EventCode::BEGAN) continue;
         RefPtr<EventListener> keep(l);
         event->setCurrentTarget(l->node_);
         bool claimed = false;
@@ -294,6 +296,7 @@ void EventDispatcher::dispatchTouchOne(EventTouch* event, Touch* touch, std::vec
             case EventTouch::EventCode::BEGAN:
                 claimed = l->onTouchBegan && l->onTouchBegan(touch, event);
                 if (claimed && l->registered_) l->claimed_.push_back(id);
+                if (claimed && l->node_) taken = true;
                 break;
             case EventTouch::EventCode::MOVED:
                 if (!l->claims(id)) continue;
@@ -312,10 +315,26 @@ void EventDispatcher::dispatchTouchOne(EventTouch* event, Touch* touch, std::vec
                 }
                 break;
         }
-        if ((claimed && l->swallow_) || event->isStopped()) break;
+        if ((claimed && l->swallow_) || event->isStopped()) {
+            taken = true;
+            break;
+        }
     }
+    if (code == EventTouch::EventCode::BEGAN && !taken) beginFallback(event, touch, listeners);
     if (code == EventTouch::EventCode::ENDED || code == EventTouch::EventCode::CANCELLED) {
         for (EventListener* l : listeners) unclaim(static_cast<EventListenerTouchOneByOne*>(l));
+    }
+}
+
+void EventDispatcher::beginFallback(EventTouch* event, Touch* touch, std::vector<EventListener*>& listeners) {
+    for (EventListener* base : listeners) {
+        auto* l = static_cast<EventListenerTouchOneByOne*>(base);
+        if (!l->fallback_ || !live(l)) continue;
+        RefPtr<EventListener> keep(l);
+        event->setCurrentTarget(l->node_);
+        const bool claimed = l->onTouchBegan && l->onTouchBegan(touch, event);
+        if (claimed && l->registered_) l->claimed_.push_back(touch->getId());
+        if ((claimed && l->swallow_) || event->isStopped()) break;
     }
 }
 

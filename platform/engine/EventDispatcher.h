@@ -79,6 +79,8 @@ private:
     std::vector<EventListener*>& snapshot(EventListener::Type type, const std::string& id);
     void dispatchTouch(EventTouch* event);
     void dispatchTouchOne(EventTouch* event, Touch* touch, std::vector<EventListener*>& listeners);
+    // The fallback listeners of a began that no node's listener took.
+    void beginFallback(EventTouch* event, Touch* touch, std::vector<EventListener*>& listeners);
     void dispatchKeyboard(EventKeyboard* event);
     void dispatchCustom(EventCustom* event);
     void collect(Node* node, bool recursive, std::vector<EventListener*>& out) const;

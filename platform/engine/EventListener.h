@@ -57,11 +57,17 @@ public:
     // A swallowing listener that claims a touch hides it from the listeners after it.
     void setSwallowTouches(bool swallow) { swallow_ = swallow; }
     bool isSwallowTouches() const { return swallow_; }
+    // A fallback listener hears a touch's began after every other listener, and only when no
+    // node's listener claimed it and nothing stopped it: the touches no part of the screen took.
+    // Claims by fixed-priority listeners (watchers of all input) do not count.
+    void setFallback(bool fallback) { fallback_ = fallback; }
+    bool isFallback() const { return fallback_; }
     bool claims(int touchId) const;
 
 private:
     friend class EventDispatcher;
     bool swallow_ = false;
+    bool fallback_ = false;
     std::vector<int> claimed_;
 };
 

@@ -105,6 +105,46 @@ TEST_F(EventsTest, ClaimingAndSwallowing) {
     }
 }
 
+TEST_F(EventsTest, AFallbackListenerHearsOnlyTouchesNoNodeTook) {
+    // The fallback sits on the back node, registered first, and still hears last.
+    const struct {
+        const char* what;
+        bool nodeClaims, nodeSwallows, stops, watcherClaims;
+        Log expected;
+    } cases[] = {
+        {"nothing claims", false, false, false, false,
+         {"node:began", "fallback:began", "fallback:moved", "fallback:ended"}},
+        {"a watcher's claim does not count", false, false, false, true,
+         {"watcher:began", "node:began", "fallback:began", "watcher:moved", "fallback:moved", "watcher:ended",
+          "fallback:ended"}},
+        {"a node claims without swallowing", true, false, false, false,
+         {"node:began", "node:moved", "node:ended"}},
+        {"a node claims and swallows", true, true, false, false, {"node:began", "node:moved", "node:ended"}},
+        {"a node stops the began", false, false, true, false, {"node:began"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        dispatcher().removeAllEventListeners();
+        log.clear();
+        Node* back = child(scene, 0);
+        auto* fallback = recorder("fallback", true);
+        fallback->setFallback(true);
+        dispatcher().addEventListenerWithSceneGraphPriority(fallback, back);
+        auto* node = recorder("node", c.nodeClaims, c.nodeSwallows);
+        if (c.stops) {
+            node->onTouchBegan = [this](Touch*, Event* e) {
+                log.push_back("node:began");
+                e->stopPropagation();
+                return false;
+            };
+        }
+        dispatcher().addEventListenerWithSceneGraphPriority(node, child(scene, 1));
+        if (c.watcherClaims) dispatcher().addEventListenerWithFixedPriority(recorder("watcher", true), -1);
+        touch();
+        EXPECT_EQ(log, c.expected);
+    }
+}
+
 TEST_F(EventsTest, StoppingPropagationEndsTheBegan) {
     auto* front = recorder("front", false);
     front->onTouchBegan = [this](Touch*, Event* e) {

@@ -8,6 +8,8 @@
 #include "overlays/FlagRadioBtn.h"
 #include "overlays/LanguagesLayer.h"
 #include "phone/HomeScene.h"
+#include "phone/Interruptions.h"
+#include "skeleton/SkeletonNode.h"
 #include "services/DownloadManager.h"
 #include "services/SettingsManager.h"
 #include "shell/ViewSettings.h"
@@ -79,6 +81,23 @@ TEST_F(HomeOverlaysTest, ChoosingALanguageInTheWindowChangesTheHomeScreensTexts)
     std::vector<Game::WarningMessageBox*> warnings = findNodes<Game::WarningMessageBox>(h.runningScene());
     ASSERT_EQ(warnings.size(), 1u);
     EXPECT_EQ(warnings[0]->getMessageLabel()->getString(), "Mantén pulsado durante 3 segundos para abrir");
+}
+
+// The bird flies over the boy, never over the exit window laid on the screen.
+TEST_F(HomeOverlaysTest, TheBirdDrawsUnderTheExitWindow) {
+    HomeScene* home = showHome();
+    skeleton::SkeletonNode* bird = nullptr;
+    for (skeleton::SkeletonNode* node : findNodes<skeleton::SkeletonNode>(home))
+        if (node->getParent() == home && node->getJsonPath().find("bird") != std::string::npos) bird = node;
+    ASSERT_NE(bird, nullptr);
+    h.pressBack();
+    h.step(0.5f);
+    ASSERT_TRUE(home->isExitWindowShown());
+    engine::Node* window = nullptr;
+    for (engine::Node* child : home->getChildren())
+        if (Game::Interruptions::isExitWindow(child)) window = child;
+    ASSERT_NE(window, nullptr);
+    EXPECT_LT(bird->getLocalZOrder(), window->getLocalZOrder());
 }
 
 TEST_F(HomeOverlaysTest, OneProgressBarAtTheTopWhileADownloadRuns) {

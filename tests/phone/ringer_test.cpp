@@ -110,8 +110,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         KindCase{Game::IncomingCall, 4, "", "incoming_call", "willie-wee", "", true, nullptr, true},
         KindCase{Game::MissedCall, 7, "", "missed_call", "default", "miss_call/missed_call_alert", false, nullptr, false},
-        KindCase{Game::CallingContact, 3, "", "calling_contact", "lel-io", "ringing/ringing", true, "disconect", true},
-        KindCase{Game::CallingNumber, 1, "0123456789", "calling_dilar", "default", "ringing/ringing", true, "numners",
+        KindCase{Game::CallingContact, 3, "", "calling_contact", "lel-io", "ringing/ringing", true, nullptr, true},
+        // A typed number shows the character who will answer, above the number.
+        KindCase{Game::CallingNumber, 1, "0123456789", "calling_dilar", "chi-chi", "ringing/ringing", true, "numners",
                  true}));
 
 TEST(Ringer, CharacterSkinsFollowTheRoster) {
@@ -336,6 +337,25 @@ TEST(Ringer, RejectingAndClosingReturnBelow) {
     }
 }
 
+// Calling a contact can be hung up as a typed number's call can: the red button ends it.
+TEST(Ringer, BothOutgoingCallsHangUpOnTheirRedButton) {
+    for (RingerType type : {Game::CallingContact, Game::CallingNumber}) {
+        SCOPED_TRACE(int(type));
+        CallsHarness h;
+        h.open(RingerScene::createScene(type, 3, "42"));
+        RingerScene* ringer = h.screen<RingerScene>();
+        ASSERT_NE(ringer, nullptr);
+        EXPECT_TRUE(slotShows(ringer->getCallingSkeleton(), "disconect"));
+        h.audio.clear();
+        const engine::Vec2 at = slotCentre(ringer, "disconect");
+        h.tap(at.x, at.y);
+        EXPECT_EQ(h.effectCount("ringing/call_disconnect.mp3"), 1);
+        h.step(1.f);
+        EXPECT_EQ(h.screen<RingerScene>(), nullptr) << "the call ended";
+        EXPECT_EQ(h.effectCount("calling/character_entry_4.mp3"), 0) << "and never connected";
+    }
+}
+
 TEST(Ringer, HiddenButtonsAndMovedTouchesDoNothing) {
     engine::Vec2 reject, call;
     {
@@ -350,8 +370,7 @@ TEST(Ringer, HiddenButtonsAndMovedTouchesDoNothing) {
         const char* what;
     };
     const engine::Vec2 away(60.f, 800.f);
-    for (const Case& c : {Case{Game::CallingContact, reject, reject, "the contact call's reject slot is empty"},
-                          Case{Game::MissedCall, call, call, "the missed call shows no answer button"},
+    for (const Case& c : {Case{Game::MissedCall, call, call, "the missed call shows no answer button"},
                           Case{Game::IncomingCall, call, away, "a touch from call lifted elsewhere"},
                           Case{Game::IncomingCall, away, call, "a touch lifted on call"}}) {
         CallsHarness h;
@@ -364,7 +383,7 @@ TEST(Ringer, HiddenButtonsAndMovedTouchesDoNothing) {
         h.frames(3);
         EXPECT_NE(h.screen<RingerScene>(), nullptr) << c.what;
         EXPECT_EQ(h.runningScene()->asTransition(), nullptr) << c.what;
-        EXPECT_TRUE(h.effectNames().empty()) << c.what;
+        EXPECT_TRUE(h.screenEffectsPlayed().empty()) << c.what;
     }
 }
 

@@ -86,7 +86,7 @@ TEST(AnimalFun, EveryAnimalIsBuiltIdlingWithItsOwnBackgroundAndSound) {
         EXPECT_EQ(playing(scene), "default");
         EXPECT_TRUE(scene->getAnimalSkeleton()->getCurrent(0)->getLoop());
         EXPECT_TRUE(scene->getPlayButton()->isVisible());
-        EXPECT_EQ(scene->getPlayButton()->getPosition(), engine::Vec2(400, 800));
+        EXPECT_EQ(scene->getPlayButton()->getPosition(), engine::Vec2(400, 240)) << "under the feet, off the face";
         EXPECT_EQ(h.loopsPlaying(), std::vector<std::string>{PlayHarness::soundFile(std::string("game/") + c.name + "/default")});
         int homes = 0;
         for (engine::Node* child : scene->getChildren())
@@ -221,7 +221,7 @@ TEST(AnimalFun, EveryAnimalAnswersTapsInsideItsBoxOnly) {
         }
         drag(h, engine::Vec2(box.getMinX() - m, box.getMinY() + 30), onAnimal(scene));
         EXPECT_EQ(playing(scene), "default");
-        EXPECT_TRUE(h.effectsPlayed().empty());
+        EXPECT_TRUE(h.screenEffectsPlayed().empty());
 
         for (int corner = 0; corner < 4; ++corner) {
             const engine::Rect now = animalBox(scene);  // the box of the pose the touch meets
@@ -249,7 +249,38 @@ TEST(AnimalFun, TouchesDuringAReactionAreIgnored) {
     h.tap(400, 800);  // where the hidden play button is
     EXPECT_EQ(playing(scene), first);
     EXPECT_EQ(scene->getNextReaction(), next);
-    EXPECT_TRUE(h.effectsPlayed().empty());
+    EXPECT_TRUE(h.screenEffectsPlayed().empty());
+}
+
+// Every reaction of every animal keeps the animal inside the window and under the top bar, and
+// the play button off it while it stands still.
+TEST(AnimalFun, ReactionsKeepTheAnimalInsideTheWindow) {
+    const float topBar = 1600.f - 100.f;
+    for (const AnimalCase& c : kAnimals) {
+        PlayHarness h;
+        AnimalFunScene* scene = openAnimal(h, c.animal);
+        ASSERT_NE(scene, nullptr);
+        skeleton::SkeletonNode* animal = scene->getAnimalSkeleton();
+        EXPECT_FALSE(animal->getBoundingBox().intersectsRect(scene->getPlayButton()->getBoundingBox())) << c.name;
+        for (const std::string& reaction : AnimalFunScene::reactionsOf(c.animal)) {
+            SCOPED_TRACE(std::string(c.name) + " " + reaction);
+            skeleton::TrackEntry* entry = animal->setAnimation(0, reaction, false);
+            ASSERT_NE(entry, nullptr);
+            float left = 800.f, right = 0.f, bottom = 1600.f, top = 0.f;
+            for (int f = 0; f < 80; ++f) {
+                h.frame();
+                const engine::Rect box = animal->getBoundingBox();
+                left = std::min(left, box.getMinX());
+                right = std::max(right, box.getMaxX());
+                bottom = std::min(bottom, box.getMinY());
+                top = std::max(top, box.getMaxY());
+            }
+            EXPECT_GE(left, 0.f);
+            EXPECT_LE(right, 800.f);
+            EXPECT_GE(bottom, 0.f);
+            EXPECT_LE(top, topBar);
+        }
+    }
 }
 
 TEST(AnimalFun, PlayButtonPlaysTheNextReaction) {

@@ -46,8 +46,10 @@ TEST(BlastGameSoak, TenMinutesOfATapEveryFrameStayBounded) {
     ASSERT_NE(game, nullptr);
     engine::Node* layer = game->getElementsLayer();
     const std::size_t fixedNodes = countNodes(h.runningScene()) - countNodes(layer) + 1;
-    // An element is its node and its skeleton node.
-    const std::size_t mostNodes = fixedNodes + BlastGameScene::kMaxElements * 2;
+    // An element is its node and its skeleton node; a tap between the balloons adds a sparkle
+    // (one node), at most one each 0.2 s, each gone 0.55 s later.
+    constexpr std::size_t kMostSparkles = 3;
+    const std::size_t mostNodes = fixedNodes + BlastGameScene::kMaxElements * 2 + kMostSparkles;
 
     constexpr int kFramesPerMinute = 60 * 60;
     constexpr long kTapTop = 700;
@@ -75,7 +77,7 @@ TEST(BlastGameSoak, TenMinutesOfATapEveryFrameStayBounded) {
             h.touchUp(at.x, at.y);
             // A burst is over long before the next minute; the recording device would keep it forever.
             for (const auto& call : h.audio.callsOf("playEffect")) {
-                ++pops;
+                pops += call.path.find(h.kUntakenTapSound) == std::string::npos;
                 h.audio.finishEffect(call.id);
             }
             h.frame();

@@ -247,11 +247,12 @@ TEST(BlastGame, TouchPopsABalloonOnceWithABurstSound) {
     EXPECT_TRUE(balloon->isPopped());
     ASSERT_EQ(h.effectsPlayed().size(), 1u);
     EXPECT_TRUE(isBlast(h.effectsPlayed()[0], "balloon")) << h.effectsPlayed()[0];
+    EXPECT_EQ(h.effectCount(h.kUntakenTapSound), 0) << "the pop is the answer";
     EXPECT_EQ(balloon->getSkeleton()->getCurrent(0)->getAnimation()->getName(), "hit");
 
-    // Again while the burst plays: nothing.
+    // Again while the burst plays: no second pop, only the small answer to an untaken tap.
     h.tap(at.x, at.y);
-    EXPECT_EQ(h.effectsPlayed().size(), 1u);
+    EXPECT_EQ(h.screenEffectsPlayed().size(), 1u);
     EXPECT_FALSE(balloon->isTouched(at));
     h.step(0.35f / balloon->getSkeleton()->getTimeScale() + 0.1f + 0.1f);
     EXPECT_EQ(balloon->getParent(), nullptr) << "gone 0.1 s after the burst";
@@ -338,7 +339,7 @@ TEST(BlastGame, TouchOnNothingIsLeftToOthers) {
     h.director().getEventDispatcher()->addEventListenerWithFixedPriority(behind, 1);
     h.tap(400, 800);
     EXPECT_EQ(reached, 1);
-    EXPECT_TRUE(h.effectsPlayed().empty());
+    EXPECT_TRUE(h.screenEffectsPlayed().empty());
     h.director().getEventDispatcher()->removeEventListener(behind);
 }
 

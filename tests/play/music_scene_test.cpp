@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <set>
 #include <string>
 #include <vector>
 
+#include "Controls.h"
 #include "PlayHarness.h"
 #include "SceneProbe.h"
 #include "data/GameTables.h"
@@ -181,7 +184,7 @@ TEST(MusicScene, TouchesOffTheTargetsDoNothing) {
         h.touchMove(c.up.x, c.up.y);
         h.touchUp(c.up.x, c.up.y);
         h.step(0.1f);
-        EXPECT_TRUE(h.effectsPlayed().empty());
+        EXPECT_TRUE(h.screenEffectsPlayed().empty());
         EXPECT_EQ(h.screen<MusicScene>(), music) << "no change of instrument";
         EXPECT_FALSE(music->isPopupOpen());
     }
@@ -220,6 +223,26 @@ TEST(MusicScene, TheArrowsStepThroughTheInstrumentsInARing) {
     }
 }
 
+// Grown for its tune, no instrument's picture (the drum's sticks included) reaches into the music
+// bar; its soft glow may.
+TEST(MusicScene, ThePopupInstrumentStaysUnderTheMusicBar) {
+    for (int index = 0; index < 11; ++index) {
+        SCOPED_TRACE(index);
+        PlayHarness h;
+        MusicScene* music = openMusic(h, index);
+        ASSERT_NE(music, nullptr);
+        const float barBottom = music->getMusicBar()->getBoundingBox().getMinY();
+        tapInstrument(h, music);
+        float top = 0.f;
+        for (int f = 0; f < 90; ++f) {
+            h.frame();
+            top = std::max(top, getSlotBoundingBox(music->getInstrumentSkeleton(), "body").getMaxY());
+        }
+        ASSERT_TRUE(music->isPopupOpen());
+        EXPECT_LE(top, barBottom);
+    }
+}
+
 TEST(MusicScene, ThePopupPlaysTheTuneAndClosesByItself) {
     // The bass guitar plays the tune of its sound folder, not of its name.
     struct Case {
@@ -251,9 +274,11 @@ TEST(MusicScene, ThePopupPlaysTheTuneAndClosesByItself) {
         // While the tune plays, keys and arrows do nothing.
         h.audio.clear();
         ASSERT_TRUE(h.tapBone(*music->getScreenSkeleton(), "key3"));
+        h.step(0.25f);  // past the gap between two small answers
         ASSERT_TRUE(h.tapSlot(*music->getScreenSkeleton(), "back"));
-        h.step(0.6f);
-        EXPECT_TRUE(h.effectsPlayed().empty());
+        h.step(0.35f);
+        EXPECT_TRUE(h.screenEffectsPlayed().empty());
+        EXPECT_EQ(h.effectCount(h.kUntakenTapSound), 2) << "each tap gets the small answer";
         EXPECT_EQ(h.screen<MusicScene>(), music);
 
         // It closes tuneDuration seconds after the entrance ended.

@@ -46,6 +46,13 @@ engine::Scene* GameHarness::show(engine::Node* screen) {
     return scene;
 }
 
+std::vector<std::string> GameHarness::screenEffectsPlayed() const {
+    std::vector<std::string> own;
+    for (const std::string& path : audio.playedEffects())
+        if (!endsWith(path, kUntakenTapSound)) own.push_back(path);
+    return own;
+}
+
 int GameHarness::effectCount(const std::string& suffix) const {
     int count = 0;
     for (const std::string& path : audio.playedEffects())

@@ -24,6 +24,9 @@ public:
 
     // Paths of the effects started so far (full paths).
     std::vector<std::string> effectsPlayed() const { return audio.playedEffects(); }
+    // The same without the answers to taps that nothing on the screen took (its own sound).
+    std::vector<std::string> screenEffectsPlayed() const;
+    static constexpr const char* kUntakenTapSound = "effects/misc/empty_tap.mp3";
     // How many started effects end with `suffix` ("home/button_tap.mp3").
     int effectCount(const std::string& suffix) const;
     // True while an effect whose path ends with `suffix` is playing (not stopped, looping or not).

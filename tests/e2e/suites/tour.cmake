@@ -32,7 +32,7 @@ endfunction()
 set(TOUR_PICTURES
   01_splash.png 02_home.png 03_dialer.png 04_calling_number.png 05_call.png 06_contacts.png
   07_calling_contact.png 08_chat.png 09_music.png 10_game_corner.png 10a_balloons.png 10b_bubbles.png
-  10c_animal.png 11_languages.png
+  10c_animal.png 11_languages.png 11a_grownups.png
   12_long_press_warning.png 13_incoming_call.png 14_incoming_call_talking.png 15_charger.png
   16_exit_more_apps.png)
 toyphone_tour(tour 0 tour.script SIZE 450x900 ${TOUR_PICTURES})

@@ -16,9 +16,9 @@ MAKERS = {
     "dial_tap": scr.dial_tap, "ring": scr.ring, "missed_alert": scr.missed_alert, "ringing": scr.ringing_loop,
     "transition": scr.transition, "disconnect": scr.disconnect, "list_open": scr.list_open,
     "message_sent": scr.message_sent, "message_entry": scr.message_entry, "keypad_slide": scr.keypad_slide,
-    "soft_tick": scr.soft_tick, "low_battery": scr.low_battery, "charged": scr.charged,
+    "soft_tick": scr.soft_tick, "empty_tap": scr.empty_tap, "low_battery": scr.low_battery, "charged": scr.charged,
     "instrument_change": scr.instrument_change, "popup": scr.popup, "balloon_blast": scr.balloon_blast,
-    "bubble_blast": scr.bubble_blast, "selecting": scr.selecting, "bed": scr.bed,
+    "bubble_blast": scr.bubble_blast, "selecting": scr.selecting, "lullaby": scr.lullaby, "bed": scr.bed,
     "low_battery_bed": scr.low_battery_bed, "charging_bed": scr.charging_bed,
     "note": lambda s, instrument, key: ins.note(instrument, key),
     "tune": lambda s, instrument, seconds: tunes.tune(instrument, seconds, s),
@@ -28,7 +28,10 @@ MAKERS = {
 
 # Loudness classes (dB on the encoder's loudness scale): background loops sit under the effects and
 # voices that play over them.
-LOUDNESS = {"fx": -16.0, "bed": -19.0}
+LOUDNESS = {"fx": -16.0, "bed": -19.0, "soft": -20.0}
+
+# Effects that answer in passing sit under the ones a control plays.
+SOFT = {"empty_tap": "soft"}
 
 # Pause kept before the sound at the start of a loop, in seconds: the talking loop follows the greeting
 LOOP_LEAD = {"talking": 0.5}
@@ -41,6 +44,7 @@ TABLE = [
     (r"home/home_screen_default", "bed", lambda m: ["home"]),
     (r"warning_message", "warning", lambda m: []),
     (r"effects/misc/error", "error", lambda m: []),
+    (r"effects/misc/empty_tap", "empty_tap", lambda m: []),
     (r"dialer/dialer_screen_loading_(\d+)", "dialer_loading", lambda m: [int(m[1])]),
     (r"dialer/dialer_screen_default", "bed", lambda m: ["dialer"]),
     (r"dialer/number_tapping_(\d+)", "key_tap", lambda m: [int(m[1])]),
@@ -79,6 +83,7 @@ TABLE = [
     (r"game/([a-z]+)/default", "idle", lambda m: [m[1]]),
     (r"game/([a-z]+)/([a-z_]+)", "reaction", lambda m: [m[1], m[2]]),
     (r"language_selection/selecting_language", "selecting", lambda m: []),
+    (r"sleep/lullaby", "lullaby", lambda m: []),
 ]
 
 
@@ -101,6 +106,6 @@ def recipe(path, tunes_table):
     for pattern, maker, args in TABLE:
         m = re.fullmatch(pattern, name)
         if m:
-            cls = "bed" if maker in ("bed", "low_battery_bed", "charging_bed", "idle") else "fx"
+            cls = "bed" if maker in ("bed", "low_battery_bed", "charging_bed", "idle", "lullaby") else SOFT.get(maker, "fx")
             return maker, args(m), cls
     raise KeyError(f"no sound recipe for {path}")

@@ -141,6 +141,11 @@ def keypad_slide(s):
     return _mix(0.5, (fx.whoosh(s, 3000, 700, 0.4, 1.4), 0.0, 1.0), (fx.click(s), 0.38, 0.3))
 
 
+def empty_tap(s):
+    """The small answer to a tap that no control took: a few high, quiet bells, no screen's own sound."""
+    return _mix(0.35, (fx.sparkle(s, 0.28, 3, 91, 99), 0.0, 1.0))
+
+
 def soft_tick(s):
     return _mix(0.12, (fx.pop(s, 700, 1400, 0.06), 0.0, 1.0), (fx.click(s + 1, 0.02), 0.0, 0.4))
 
@@ -189,6 +194,18 @@ def bubble_blast(s, k):
 
 def selecting(s):
     return _mix(0.7, (fx.chime(s, [C5 + 12, C5 + 19], 0.09, 0.6), 0.0, 1.0), (fx.sparkle(s, 0.4, 4), 0.1, 0.3))
+
+
+def lullaby(s):
+    """A soft music-box lullaby, played once as the phone falls asleep: slow, low, fading out."""
+    tune = [(0, 1), (4, 1), (7, 2), (4, 1), (2, 1), (0, 2), (-3, 1), (0, 1), (2, 2), (4, 1), (2, 1), (0, 4)]
+    beat = 0.55
+    ev, at = [], 0.0
+    for k, beats in tune:
+        ev.append((ins.VOICES["harp"](C5 - 12 + k, beat * beats + 0.8, seed=s), at, 0.8))
+        at += beat * beats
+    out = _mix(at + 1.5, *ev)
+    return d.fade(out, 0.05, 2.0)
 
 
 # Background loops: (lead, accompaniment, bars, beats per minute, root, drums); in C where a screen's

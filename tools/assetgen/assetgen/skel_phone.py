@@ -117,6 +117,9 @@ def _bg_themes():
     # The balloon game's sky: a kite and a rainbow, nothing that looks like a balloon to pop.
     themes["boy_game"] = ("#8fe0ff", "#fffbe8", "#ffb347", ["\U0001F308", "\U0001FAE7", "\u2601\ufe0f",
                                                             "\U0001F3A0", "\U0001FAE7", "\U0001FA81"])
+    # The phone asleep: a night sky with the moon and stars, nothing bright.
+    themes["boy_night"] = ("#0b1a45", "#2b3f7e", "#1d3357", ["\u2b50", "\u2728", "\u2b50", "\u2728",
+                                                             "\U0001F319", "\u2b50"])
     for a, (top, bottom, ground, deco) in HABITATS.items():
         themes[f"boy_{a}_bg"] = (top, bottom, ground, deco + deco[:1] + deco[1:2] + deco[2:3])
     return themes

@@ -280,7 +280,7 @@ def instrument(name):
     part(sk, "glow", glow(560, col, 120), 0, 200, parent="instrument")
     part(sk, "body", pic, 0, 200, bone="instrument", img_key="instrument")
     for i, nch in enumerate(["\U0001F3B5", "\U0001F3B6", "\U0001F3B5"]):
-        sk.bone(f"note{i + 1}", "instrument", -150 + 150 * i, 420)
+        sk.bone(f"note{i + 1}", "instrument", -150 + 150 * i, 360)
         part(sk, f"note{i + 1}", E(nch, 90), bone=f"note{i + 1}", img_key=f"n{i % 2}", slot_color="ffffff00")
     a = sk.animation("enter")
     a.scale("instrument", [(0, 0, 0), (0.35, 1.15, 1.15), (0.5, 0.95, 0.95), (0.6, 1, 1)])
@@ -292,26 +292,29 @@ def instrument(name):
     else:
         mo.sway(a, "instrument", 4, 2.0)
     mo.pulse(a, "glow", 1.1, 2.0)
+    # Grown about its foot, let down 40: the picture (400 high on the bone at 760, the cat violin's
+    # 440) tops out by 1250, under the music bar (from about 1285), drumsticks and all.
     a = sk.animation("popup_in")
-    a.translate("instrument", [(0, 0, 0), (0.45, 0, 60)])
-    a.scale("instrument", [(0, 1, 1), (0.35, 1.45, 1.45), (0.45, 1.35, 1.35)])
+    a.translate("instrument", [(0, 0, 0), (0.45, 0, -40)])
+    a.scale("instrument", [(0, 1, 1), (0.35, 1.23, 1.23), (0.45, 1.2, 1.2)])
     a = sk.animation("popup_default")
-    a.translate("instrument", [(0, 0, 60)])
+    a.translate("instrument", [(0, 0, -40)])
     if name == "Drum":
-        a.scale("instrument", [(0, 1.35, 1.35), (0.12, 1.42, 1.28), (0.25, 1.35, 1.35), (0.37, 1.42, 1.28),
-                               (0.5, 1.35, 1.35), (1.0, 1.35, 1.35)])
+        a.scale("instrument", [(0, 1.2, 1.2), (0.12, 1.26, 1.14), (0.25, 1.2, 1.2), (0.37, 1.26, 1.14),
+                               (0.5, 1.2, 1.2), (1.0, 1.2, 1.2)])
     else:
-        a.scale("instrument", [(0, 1.35, 1.35), (1.0, 1.35, 1.35)])
+        a.scale("instrument", [(0, 1.2, 1.2), (1.0, 1.2, 1.2)])
         a.rotate("instrument", [(0, 0), (0.25, 6), (0.5, 0), (0.75, -6), (1.0, 0)])
     for i in range(3):
         t = i / 3
         n = f"note{i + 1}"
-        a.translate(n, [(0, 0, 0), (t, 0, 0), (t + 0.6, (i - 1) * 40, 160), (t + 0.61, 0, 0), (1.0, 0, 0)],
+        # They rise from the top of the grown picture and fade before the music bar.
+        a.translate(n, [(0, 0, 0), (t, 0, 0), (t + 0.6, (i - 1) * 40, 70), (t + 0.61, 0, 0), (1.0, 0, 0)],
                     curve=None)
         a.color(n, [(0, "ffffff00"), (t, "ffffff00"), (t + 0.1, "ffffffff"), (t + 0.6, "ffffff00"), (1.0, "ffffff00")])
     a = sk.animation("popup_out")
-    a.translate("instrument", [(0, 0, 60), (0.35, 0, 0)])
-    a.scale("instrument", [(0, 1.35, 1.35), (0.35, 1, 1)])
+    a.translate("instrument", [(0, 0, -40), (0.35, 0, 0)])
+    a.scale("instrument", [(0, 1.2, 1.2), (0.35, 1, 1)])
     a.rotate("instrument", [(0, 0)])
     for i in range(3):
         a.color(f"note{i + 1}", [(0, "ffffff00")])
@@ -501,15 +504,17 @@ def _reaction(a, r):
         a.scale(b, [(0, 1, 1), (0.15, 1.12, 0.85), (0.45, 0.95, 1.08), (0.75, 1.12, 0.88), (0.9, 1, 1),
                     (1.0, 1, 1)])
     elif r == "leg_tap":
-        a.rotate(b, [(0, 0), (0.2, 12), (0.4, -12), (0.6, 12), (0.8, -12), (1.0, 0)])
+        a.rotate(b, [(0, 0), (0.2, 10), (0.4, -10), (0.6, 10), (0.8, -10), (1.0, 0)])
         a.translate(b, [(0, 0, 0), (0.2, 0, 50), (0.4, 0, 0), (0.6, 0, 50), (0.8, 0, 0), (1.0, 0, 0)])
     elif r in ("left_swipe", "right_swipe"):
+        # The body is 520 wide on an 800 canvas: a dash of 70 with a lean of 6 degrees keeps it inside.
         d = -1 if r == "left_swipe" else 1
-        a.translate(b, [(0, 0, 0), (0.35, 260 * d, 40), (0.7, 260 * d, 0), (1.1, 0, 0)])
-        a.rotate(b, [(0, 0), (0.35, -15 * d), (0.7, -15 * d), (1.1, 0)])
+        a.translate(b, [(0, 0, 0), (0.35, 70 * d, 40), (0.7, 70 * d, 0), (1.1, 0, 0)])
+        a.rotate(b, [(0, 0), (0.35, -6 * d), (0.7, -6 * d), (1.1, 0)])
     elif r == "top_swipe":
-        a.translate(b, [(0, 0, 0), (0.45, 0, 380), (0.9, 0, 0), (1.1, 0, 0)])
-        a.rotate(b, [(0, 0), (0.3, 120), (0.6, 240), (0.9, 360)], curve=None)
+        # A jump with a wiggle: a spin about the feet would swing the body out past the edges.
+        a.translate(b, [(0, 0, 0), (0.45, 0, 300), (0.9, 0, 0), (1.1, 0, 0)])
+        a.rotate(b, [(0, 0), (0.2, -10), (0.45, 10), (0.7, -6), (0.9, 0)])
         a.scale(b, [(0, 1, 1), (0.9, 1, 1), (1.0, 1.1, 0.9), (1.1, 1, 1)])
     else:
         a.scale(b, [(0, 1, 1), (0.3, 1.3, 0.55), (0.6, 1.3, 0.55), (0.8, 0.9, 1.15), (1.0, 1, 1), (1.1, 1, 1)])

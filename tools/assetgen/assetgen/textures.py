@@ -104,6 +104,27 @@ def _wide_button(w, h, fill, pressed):
     return c.done()
 
 
+def _asleep():
+    """The boy asleep on his pillow, tucked in up to his chin, a moon beside him."""
+    c = art.Canvas(560, 460)
+    c.ellipse((20, 70, 340, 250), "#f4f1ff", outline="#c9c2f0", width=6)
+    img = c.done()
+    img.alpha_composite(E("\U0001F634", 220), (70, 30))
+    img.alpha_composite(E("\U0001F319", 110), (430, 0))
+    c = art.Canvas(560, 460)
+    c.rect((40, 215, 550, 440), "#6b7fd7", radius=70, outline="#4d5fb8", width=6)
+    c.rect((40, 215, 550, 260), "#8fa0ec", radius=22)
+    for x in (230, 320, 410):
+        c.ellipse((x, 320, x + 40, 360), "#8fa0ec")
+    img.alpha_composite(c.done())
+    return img
+
+
+def _choice(lit):
+    """A choice of the grown-ups' page: white, or lit orange when it is the current one."""
+    return _wide_button(150, 84, "#ffb347" if lit else "#ffffff", False)
+
+
 def _error():
     im = Image.new("RGBA", (64, 64))
     for y in range(64):
@@ -240,6 +261,10 @@ def texture_table():
         # Behind the review window's words, so they read on any sky.
         "textures/request_review/panel.png": lambda: _card(200, (24, 64, 140, 170), (255, 255, 255, 220), 6, 56, False),
         "textures/play_button.webp": _play_button,
+        "textures/sleep/boy_asleep.png": _asleep,
+        "textures/sleep/zzz.png": lambda: E("\U0001F4A4", 110),
+        "textures/grownups/choice_normal.png": lambda: _choice(False),
+        "textures/grownups/choice_selected.png": lambda: _choice(True),
     }
     for name, (fill, ch, text) in SOCIAL.items():
         for state in ("normal", "pressed"):
