@@ -29,7 +29,7 @@ foreach(f ${FILES})
 endforeach()
 if(CHECK_SIZE)
   # A window over a backdrop darkened on purpose is checked for its size only.
-  execute_process(COMMAND /usr/bin/python3 ${CHECKER} ${CHECK_SIZE} ${DIR} 11_languages.png
+  execute_process(COMMAND /usr/bin/python3 ${CHECKER} ${CHECK_SIZE} ${DIR} 11_languages.png 11a_grownups.png
     RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
   if(NOT status EQUAL 0)
     message(FATAL_ERROR "the pictures at ${CHECK_SIZE}:\n${out}${err}")
