@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "TestScreens.h"
 #include "Controls.h"
 #include "SceneProbe.h"
 #include "engine/Director.h"
@@ -33,22 +34,8 @@ using testsupport::GameHarness;
 const char* const kAnswer = "effects/misc/empty_tap.mp3";
 constexpr int kSparkleZ = 50;
 
-class PlainScreen : public Game::BaseLayer {
-public:
-    static PlainScreen* create() { return Game::createScreen<PlainScreen>(); }
-};
-
-engine::Scene* plainScene() {
-    engine::Scene* scene = engine::Scene::create();
-    scene->addChild(PlainScreen::create());
-    return scene;
-}
-
-engine::Scene* contactsScene() {
-    engine::Scene* scene = engine::Scene::create();
-    scene->addChild(Game::ContactsListScene::create());
-    return scene;
-}
+using phonetest::contactsScene;
+using phonetest::plainScene;
 
 // Nothing moves into the sky of the games while the test taps it.
 void emptyTheSky(Game::BaseLayer* screen) {
