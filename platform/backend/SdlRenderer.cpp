@@ -51,6 +51,14 @@ BlendMode cheapestBlend(BlendMode blend, const Texture2D* texture, const Vertex*
     return blend;
 }
 
+// Attachment edges often fall exactly on pixel centres (x.5). Our rasterizer takes such a pixel on a
+// left or top edge and samples the region's own first texel there; the GPU, filling in its own
+// bottom-up frame and rounding positions and texture coordinates, leaves the top row out and samples
+// the left column from the texel beside the region (atlas padding or a neighbour: a 1-px line).
+// Moving the geometry up and left by a fraction of a pixel settles every such tie as ours does; it
+// stays far below anything the eye could see.
+constexpr float kTieBreak = 1.f / 64.f;
+
 // A broken mesh draws nothing rather than reading past the end of its vertices.
 bool indicesInRange(const uint16_t* indices, std::size_t count, std::size_t vertexCount) {
     for (std::size_t i = 0; i < count; ++i)
@@ -192,11 +200,12 @@ void SdlRenderer::drawTriangles(const Texture2D* texture, BlendMode blend, const
     if (!indicesInRange(indices, count, vertexCount)) return;
 
     vertexScratch_.resize(vertexCount);
+    const float nudge = software_ ? 0.f : kTieBreak;
     for (std::size_t i = 0; i < vertexCount; ++i) {
         const Vertex& v = vertices[i];
         SDL_Vertex& out = vertexScratch_[i];
-        out.position.x = v.x * scaleX_;
-        out.position.y = (windowHeight_ - v.y) * scaleY_;
+        out.position.x = v.x * scaleX_ - nudge;
+        out.position.y = (windowHeight_ - v.y) * scaleY_ - nudge;
         out.color = SDL_Color{v.color.r, v.color.g, v.color.b, v.color.a};
         out.tex_coord.x = v.u;
         out.tex_coord.y = v.v;
