@@ -1,5 +1,5 @@
-// The window shows what a headless run draws: one frame of the home screen's skeleton, drawn in a
-// real X window (a virtual X server when one is installed, else SDL's offscreen window) and by
+// The window shows what a headless run draws: one still frame of a screen's skeleton (home, the
+// ringing card, the charger), drawn in a real X window (a virtual X server when one is installed, else SDL's offscreen window) and by
 // the software path, compared pixel by pixel.
 #include <gtest/gtest.h>
 #include <poll.h>
@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -98,15 +99,28 @@ struct Frame {
     std::string error;
 };
 
-Frame drawHomeScreen(bool headless, const std::string& shot, int width, int height) {
+// Still screens: the setup pose of each skeleton, whose attachment edges fall on pixel centres.
+struct StillScreen {
+    const char* skeleton;
+    const char* skin;
+};
+const StillScreen kStillScreens[] = {
+    {"animations/home_screen", "boy"},
+    {"animations/calling_screen", "gigi"},  // the ringing card, its edges outlined in white
+    {"animations/low_battery_screen", "boy"},
+};
+
+void PrintTo(const StillScreen& still, std::ostream* out) { *out << still.skeleton; }
+
+Frame drawStill(const StillScreen& still, bool headless, const std::string& shot, int width, int height) {
     host::HostOptions o;
     o.width = width;
     o.height = height;
     o.assets = TOYPHONE_ASSET_DIR;
     o.dataDir = fs::path(shot).parent_path().string() + "/data";
     o.headless = headless;
-    o.viewSkeleton = "animations/home_screen";
-    o.skin = "boy";
+    o.viewSkeleton = still.skeleton;
+    o.skin = still.skin;
     o.seconds = 0.3;  // the setup pose: the same picture however long the frames took
     o.screenshot = shot;
     std::FILE* out = std::tmpfile();
@@ -167,7 +181,10 @@ Frame inChild(const std::function<Frame()>& draw, const std::string& shot) {
     return frame;
 }
 
-TEST(WindowPicture, TheWindowShowsTheHeadlessFrameWithoutSeams) {
+class WindowPicture : public ::testing::TestWithParam<StillScreen> {};
+
+TEST_P(WindowPicture, TheWindowShowsTheHeadlessFrameWithoutSeams) {
+    const StillScreen& still = GetParam();
     const fs::path dir = fs::temp_directory_path() / ("toyphone-window-" + std::to_string(::getpid()));
     fs::create_directories(dir);
     std::optional<VirtualDisplay> x;
@@ -188,10 +205,10 @@ TEST(WindowPicture, TheWindowShowsTheHeadlessFrameWithoutSeams) {
     // The window is drawn in a child process: the X and GL libraries keep allocations for the
     // process's lifetime, which the leak checker would count against this one.
     const std::string windowShot = (dir / "window.png").string();
-    const Frame window = inChild([&] { return drawHomeScreen(false, windowShot, width, height); }, windowShot);
+    const Frame window = inChild([&] { return drawStill(still, false, windowShot, width, height); }, windowShot);
     driver.reset();
     display.reset();
-    const Frame software = drawHomeScreen(true, (dir / "headless.png").string(), width, height);
+    const Frame software = drawStill(still, true, (dir / "headless.png").string(), width, height);
     fs::remove_all(dir);
     ASSERT_EQ(window.error, "");
     ASSERT_EQ(software.error, "");
@@ -199,21 +216,33 @@ TEST(WindowPicture, TheWindowShowsTheHeadlessFrameWithoutSeams) {
     ASSERT_EQ(window.png.height, software.png.height);
 
     // Rounding of blends and of texel choices on texel boundaries may differ by a little, here and
-    // there; a seam is a row of clearly different pixels, filtering a fringe along every soft edge.
+    // there; a seam is a row or a column of clearly different pixels (an edge left out, or sampled
+    // from beside its atlas region), filtering a fringe along every soft edge.
     const int w = software.png.width, h = software.png.height;
-    int far = 0, worstRow = 0, worstRowAt = 0;
-    for (int y = 0; y < h; ++y) {
-        int inRow = 0;
+    std::vector<int> inRow(std::size_t(h), 0), inColumn(std::size_t(w), 0);
+    int far = 0;
+    for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
             const std::vector<int> a = window.png.rgbAt(x, y), b = software.png.rgbAt(x, y);
             int d = 0;
             for (int k = 0; k < 3; ++k) d = std::max(d, std::abs(a[std::size_t(k)] - b[std::size_t(k)]));
-            if (d > 32) ++far, ++inRow;
+            if (d > 32) ++far, ++inRow[std::size_t(y)], ++inColumn[std::size_t(x)];
         }
-        if (inRow > worstRow) worstRow = inRow, worstRowAt = y;
-    }
-    EXPECT_LT(far, w * h / 400) << "pixels that differ by more than 32 of 255";
-    EXPECT_LT(worstRow, w / 10) << "a line of different pixels along row " << worstRowAt;
+    const auto worstRow = std::max_element(inRow.begin(), inRow.end());
+    const auto worstColumn = std::max_element(inColumn.begin(), inColumn.end());
+    EXPECT_LT(far, w * h / 400) << still.skeleton << ": pixels that differ by more than 32 of 255";
+    EXPECT_LT(*worstRow, w / 10) << still.skeleton << ": a line of different pixels along row "
+                                 << (worstRow - inRow.begin());
+    EXPECT_LT(*worstColumn, h / 10) << still.skeleton << ": a line of different pixels down column "
+                                    << (worstColumn - inColumn.begin());
 }
+
+std::string stillName(const ::testing::TestParamInfo<StillScreen>& info) {
+    std::string name = fs::path(info.param.skeleton).filename().string();
+    name.erase(std::remove(name.begin(), name.end(), '_'), name.end());
+    return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(StillScreens, WindowPicture, ::testing::ValuesIn(kStillScreens), stillName);
 
 }  // namespace
