@@ -86,6 +86,7 @@ const std::map<std::string, ValueOption>& valueOptions() {
         {"--memory-stats", {text(&HostOptions::memoryStats), "a file"}},
         {"--download-pack", {text(&HostOptions::downloadPack), "a language code"}},
         {"--soak", {[](HostOptions& o, const std::string& v) { return parseSeed(v, o.soakSeed); }, "a seed"}},
+        {"--seed", {[](HostOptions& o, const std::string& v) { return parseSeed(v, o.seed); }, "a seed"}},
         {"--view-skeleton", {text(&HostOptions::viewSkeleton), "a skeleton name"}},
         {"--skin", {text(&HostOptions::skin), "a skin name"}},
         {"--animation", {text(&HostOptions::animation), "an animation name"}},
@@ -98,6 +99,7 @@ const std::map<std::string, bool HostOptions::*>& flagOptions() {
     static const std::map<std::string, bool HostOptions::*> table = {
         {"--headless", &HostOptions::headless},
         {"--help", &HostOptions::help},
+        {"--fixed-frames", &HostOptions::fixedFrames},
         {"--loop", &HostOptions::loop},
         {"--no-java", &HostOptions::noJava},
     };
@@ -158,6 +160,10 @@ bool parseHostOptions(int argc, const char* const* argv, HostOptions& out, std::
         error = "--soak needs --seconds and goes without --script and --view-skeleton";
         return false;
     }
+    if (out.soakSeed >= 0 && out.seed >= 0) {
+        error = "--seed goes without --soak (a soak replays from its own seed)";
+        return false;
+    }
     if (!out.viewSkeleton.empty() && !out.dumpSkeleton.empty()) {
         error = "--view-skeleton and --dump-skeleton cannot be used together";
         return false;
@@ -179,11 +185,19 @@ std::string hostUsage() {
            "                          (needs --seconds or --script to end); game time runs as\n"
            "                          fast as the machine allows (about 160 times real time)\n"
            "  --seconds S             stop after S seconds of game time\n"
+           "  --seed N                the game's random choices (characters, ring tones, balloons)\n"
+           "                          from seed N, so that a script plays alike on every run\n"
+           "  --fixed-frames          a window steps game time by the frame time (1/60 s), however\n"
+           "                          long a frame takes to draw, draws without waiting and ends\n"
+           "                          with its script: with --seed, a window run shows what a\n"
+           "                          headless run shows\n"
            "  --screenshot FILE       save the last frame as PNG\n"
            "  --script FILE           run a script (one command a line, # starts a comment):\n"
            "                            wait S | tap X Y | down X Y | move X Y | up X Y | hold X Y S\n"
            "                            tap-slot SKELETON SLOT | tap-bone SKELETON BONE | back\n"
            "                            screenshot FILE | expect-screen CLASS | wait-log TEXT\n"
+           "                            skip SECONDS (a wait whose frames are not drawn: minutes\n"
+           "                            of idling pass in moments, in a window too)\n"
            "                            tap-canvas X Y | hold-canvas X Y S (a point of the game's\n"
            "                            800x1600 design canvas, wherever the window's shape puts it)\n"
            "                          (points, origin at the bottom left of the window; SLOT and\n"
@@ -199,7 +213,7 @@ std::string hostUsage() {
            "                          (sampled every frame) as JSON when the run ends\n"
            "  --download-pack CODE    fetch that language's voice pack once the home screen shows\n"
            "                          (from the settings' voicePackServer)\n"
-"  --no-java               start no Java VM: the phone services (addresses, mail, sharing)\n"
+           "  --no-java               start no Java VM: the phone services (addresses, mail, sharing)\n"
            "                          take their defaults; lets a leak checker watch the whole run\n"
            "  --soak SEED             a child plays at random (taps, swipes, presses, back, pauses) for\n"
            "                          --seconds; ends with status 1 and one line per fault found\n"

@@ -19,6 +19,8 @@ struct HostOptions {
     std::string memoryStats;      // JSON of peak and final resident memory and malloc heap
     std::string downloadPack;     // locale code of a voice pack to fetch once the home screen shows
     long soakSeed = -1;           // >= 0: a child plays at random from this seed (needs seconds)
+    long seed = -1;               // >= 0: the game's random choices replay from this seed
+    bool fixedFrames = false;     // a window steps game time by the frame time, as headless does
     bool help = false;
     bool noJava = false;          // no Java VM: every bridge call takes its default
 

@@ -95,8 +95,6 @@ bool HostRun::setUpFiles(std::string& why) {
     if (!options_.script.empty()) {
         Script script;
         if (!loadScript(options_.script, script, why)) return false;
-        for (const ScriptCommand& c : script.commands)
-            if (c.kind == ScriptCommand::Kind::Screenshot) scriptScreenshots_ = true;
         script_ = std::make_unique<ScriptRunner>(std::move(script), *this);
     }
     if (!options_.memoryStats.empty()) memoryStats_ = std::make_unique<MemoryStats>();
@@ -126,14 +124,16 @@ bool HostRun::setUpView(std::string& why) {
         view_ = engine::HeadlessGLView::create(points, kWindowTitle);
         // Nobody sees a headless frame that is not saved: frames are walked, and drawn only when saved.
     } else {
-        window_ = engine::SdlWindowView::create(kWindowTitle, points);
+        // Fixed frames are drawn as fast as they come: no waiting on the screen's refresh either.
+        window_ = engine::SdlWindowView::create(kWindowTitle, points, !options_.fixedFrames);
         if (!window_) {
             why = "cannot open a window (try --headless)";
             return false;
         }
         renderer_ = window_->renderer();
-        // Screenshots read the frame after it was shown: copying every frame costs, so only when asked.
-        renderer_->setKeepLastFrame(!options_.screenshot.empty() || scriptScreenshots_);
+        // The last frame is read after it was shown: copying every frame costs, so only when asked.
+        // A script's screenshots draw their frame anew instead.
+        renderer_->setKeepLastFrame(!options_.screenshot.empty());
         view_ = window_;
     }
     view_->retain();
@@ -176,7 +176,8 @@ int HostRun::run() {
     sdlStarted_ = true;
     if (!options_.dumpSkeleton.empty()) return dump();
 
-    if (options_.headless) engine::Clock::setVirtual(true);
+    // Game time alone moves the clock the long-press and swipe timings read.
+    if (steppedByFrames()) engine::Clock::setVirtual(true);
     if (!options_.headless && !engine::SdlWindowView::displayAvailable()) {
         std::fprintf(err_,
                      "toyphone: no display found; run with --headless --seconds S (and --screenshot FILE), "
@@ -202,7 +203,7 @@ int HostRun::run() {
         soak_ = std::make_unique<SoakPlayer>(uint32_t(options_.soakSeed),
                                              engine::Size(float(options_.width), float(options_.height)), *this);
     int status = loop();
-    if (status == 0 && !options_.screenshot.empty() && !screenshot(options_.screenshot))
+    if (status == 0 && !options_.screenshot.empty() && !saveLastFrame(options_.screenshot))
         return fail("cannot save the screenshot " + options_.screenshot);
     if (soakWatch_) status = finishSoak(status);
     if (memoryStats_ && !writeMemoryStats()) return fail("cannot write the memory figures " + options_.memoryStats);
@@ -257,27 +258,32 @@ int HostRun::loop() {
         view_->pollEvents();
         if (view_->windowShouldClose()) break;
         const double interval = director->getAnimationInterval();
+        // A script's skip steps frames by the frame time and leaves them undrawn, in a window too.
+        const bool skipped = script_ && script_->skipsFrames();
         double dt = interval;
-        if (!options_.headless) {
-            const Uint64 now = SDL_GetPerformanceCounter();
-            if (!firstFrame) dt = std::min(double(now - last) / ticks, kLongestFrame);
-            last = now;
-        } else {
-            engine::Clock::advance(dt);
-        }
+        const Uint64 now = SDL_GetPerformanceCounter();
+        if (!steppedByFrames() && !skipped && !firstFrame) dt = std::min(double(now - last) / ticks, kLongestFrame);
+        last = now;
+        if (steppedByFrames()) engine::Clock::advance(dt);
         firstFrame = false;
+        if (skipped && window_) director->setRenderer(&undrawn_);
         director->mainLoop(float(dt));
+        if (skipped && window_) {
+            engine::SdlRenderer* drawing = liveRenderer();
+            director->setRenderer(drawing);
+            if (drawing) drawing->passUndrawnFrame();
+        }
         gameTime_ += dt;
         if (memoryStats_) memoryStats_->sample();
         if (eventLog_) {
             eventLog_->setGameTime(gameTime_);
             noteFirstFrame();
         }
+        if (reseedPending_ && replaySeed() >= 0) {
+            srand48(replaySeed() * 1000 + launches_++);
+            reseedPending_ = false;
+        }
         if (soakWatch_) {
-            if (reseedPending_) {
-                srand48(options_.soakSeed * 1000 + launches_++);
-                reseedPending_ = false;
-            }
             soakWatch_->afterFrame(gameTime_);
             if (director->hasEnded()) {
                 director->mainLoop(float(dt));  // the ending frame: every scene leaves
@@ -295,16 +301,20 @@ int HostRun::loop() {
 
         if (director->hasEnded() && !soakWatch_) break;
         if (options_.seconds >= 0.0 && gameTime_ + 1e-9 >= options_.seconds) break;
-        // A headless script run ends with its script; a window stays open to be looked at.
-        if (script_ && script_->finished() && options_.headless && options_.seconds < 0.0) break;
-        if (!options_.headless || (script_ && script_->waitsInRealTime())) {
+        // A headless (or replayed) script run ends with its script; a window stays open to be looked at.
+        if (script_ && script_->finished() && steppedByFrames() && options_.seconds < 0.0) break;
+        const bool paced = !steppedByFrames() || (script_ && script_->waitsInRealTime());
+        if (paced && !(script_ && script_->skipsFrames())) {
             const double spent = double(SDL_GetPerformanceCounter() - last) / ticks;
             if (spent < interval) SDL_Delay(Uint32((interval - spent) * 1000.0));
-            if (options_.headless) last = SDL_GetPerformanceCounter();
         }
     }
     return 0;
 }
+
+bool HostRun::steppedByFrames() const { return options_.headless || options_.fixedFrames; }
+
+long HostRun::replaySeed() const { return options_.soakSeed >= 0 ? options_.soakSeed : options_.seed; }
 
 void HostRun::noteFirstFrame() {
     engine::Director* director = engine::Director::getInstance();
@@ -373,9 +383,22 @@ void HostRun::backKey() {
 engine::SdlRenderer* HostRun::liveRenderer() const { return window_ ? window_->renderer() : renderer_; }
 
 bool HostRun::screenshot(const std::string& path) {
-    // Headless frames are not drawn as they run: the picture is drawn now, of the scene as it stands.
-    if (software_) engine::Director::getInstance()->drawWith(*software_);
-    return liveRenderer() && liveRenderer()->saveScreenshot(path);
+    engine::SdlRenderer* drawing = liveRenderer();
+    if (!drawing) return false;
+    // Headless frames are not drawn as they run, and a window's last one may be a frame old: the
+    // picture is drawn now, of the scene as it stands (a command just before, a tap, shows in it).
+    const bool keep = drawing->keepsLastFrame();
+    if (window_) drawing->setKeepLastFrame(true);
+    engine::Director::getInstance()->drawWith(*drawing);
+    const bool saved = drawing->saveScreenshot(path);
+    if (window_) drawing->setKeepLastFrame(keep);
+    return saved;
+}
+
+bool HostRun::saveLastFrame(const std::string& path) {
+    // A window's game may have ended its scenes: the frame shown last is the picture.
+    if (window_) return liveRenderer() && liveRenderer()->saveScreenshot(path);
+    return screenshot(path);
 }
 
 std::string HostRun::runningScreen() { return runningScreenClass(); }

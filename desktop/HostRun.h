@@ -69,6 +69,12 @@ private:
     // A "first-frame" event when the frame just drawn is the first of a new scene.
     void noteFirstFrame();
     int finishSoak(int status);
+    // --screenshot: the last frame of the run.
+    bool saveLastFrame(const std::string& path);
+    // Game time by the fixed frame time, not by the clock: headless, or a window asked so.
+    bool steppedByFrames() const;
+    // The seed the game's random choices replay from after each launch's first frame; < 0: none.
+    long replaySeed() const;
     bool writeMemoryStats();
     void tearDown();
 
@@ -98,11 +104,10 @@ private:
     engine::RefPtr<engine::Scene> lastShown_;  // kept, so a new scene at a freed one's address still counts
     double lastFrameEndMs_ = 0.0;
     double gameTime_ = 0.0;
-    // The game seeds its random choices with the time on start; a soak reseeds them after the first
-    // frame of each launch, so that a seed replays the same run.
+    // The game seeds its random choices with the time on start; a soak or --seed reseeds them after
+    // the first frame of each launch, so that a seed replays the same run.
     bool reseedPending_ = true;
     long launches_ = 0;
-    bool scriptScreenshots_ = false;
     bool sdlStarted_ = false;
 };
 

@@ -25,6 +25,8 @@ struct Grammar {
 const std::map<std::string, Grammar>& grammar() {
     static const std::map<std::string, Grammar> table = {
         {"wait", {Kind::Wait, "s", "wait SECONDS"}},
+        // A wait whose frames are stepped without being drawn: minutes of idling pass in moments.
+        {"skip", {Kind::Skip, "s", "skip SECONDS"}},
         {"wait-log", {Kind::WaitLog, "r", "wait-log TEXT"}},
         {"tap", {Kind::Tap, "nn", "tap X Y"}},
         {"down", {Kind::Down, "nn", "down X Y"}},

@@ -7,13 +7,13 @@
 namespace host {
 
 struct ScriptCommand {
-    enum class Kind { Wait, WaitLog, Tap, Down, Move, Up, Hold, TapSlot, TapBone, Back, Screenshot, ExpectScreen };
+    enum class Kind { Wait, Skip, WaitLog, Tap, Down, Move, Up, Hold, TapSlot, TapBone, Back, Screenshot, ExpectScreen };
     Kind kind = Kind::Wait;
     int line = 0;           // 1-based line in the file
     std::string text;       // the line as written, for messages and the event log
     float x = 0.f, y = 0.f; // window points, origin bottom-left
     bool onCanvas = false;  // x, y are points of the design canvas (tap-canvas, hold-canvas)
-    double seconds = 0.0;   // wait, hold
+    double seconds = 0.0;   // wait, skip, hold
     std::string name;       // skeleton (tap-slot, tap-bone), file (screenshot), class (expect-screen),
                             // text (wait-log)
     std::string part;       // slot or bone

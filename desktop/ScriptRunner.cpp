@@ -79,7 +79,9 @@ bool ScriptRunner::run(const ScriptCommand& c, double now) {
     const engine::Vec2 at(c.x, c.y);
     switch (c.kind) {
         case Kind::Wait:
+        case Kind::Skip:
             waiting_ = true;
+            skipping_ = c.kind == Kind::Skip;
             waitUntil_ = now + c.seconds;
             return false;
         case Kind::WaitLog:

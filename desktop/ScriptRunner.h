@@ -51,6 +51,9 @@ public:
     // True while a wait-log waits on something outside the game (a download): the host then paces
     // its frames to real time, so game time does not race ahead of it.
     bool waitsInRealTime() const { return waitingForLog_; }
+    // True while a skip lets game time pass: the host steps those frames by the frame time, without
+    // drawing them or pacing them to the clock.
+    bool skipsFrames() const { return waiting_ && skipping_; }
     // How long a wait-log waits, in real time, before it fails (60 s unless set).
     void setLogWaitLimit(std::chrono::milliseconds limit) { logWaitLimit_ = limit; }
     bool failed() const { return failed_; }
@@ -74,6 +77,7 @@ private:
     std::string error_;
 
     bool waiting_ = false;
+    bool skipping_ = false;       // the wait is a skip
     double waitUntil_ = 0.0;
     bool pendingUp_ = false;      // a tap or hold still has its finger down
     double upAt_ = 0.0;           // hold: when to lift; tap: lifted at the next frame

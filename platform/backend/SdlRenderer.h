@@ -40,6 +40,7 @@ public:
     // A window's back buffer is gone after presenting: with this on, every frame is copied
     // before it is shown so that screenshots can be taken between frames.
     void setKeepLastFrame(bool keep);
+    bool keepsLastFrame() const { return keepLastFrame_; }
     // The last frame as straight RGBA rows top to bottom, alpha forced to 255 (what a window shows).
     bool readLastFrame(std::vector<uint8_t>& rgba, int& width, int& height);
     // Writes the last frame as PNG; false and one log line on failure.

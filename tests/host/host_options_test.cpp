@@ -33,7 +33,7 @@ TEST(HostOptions, EveryOptionReachesItsField) {
                        "--settings", "s.json", "--headless", "--seconds", "2.5", "--screenshot", "shot.png",
                        "--script", "run.txt", "--event-log", "events.jsonl", "--view-skeleton",
                        "animations/home_screen", "--skin", "boy", "--animation", "idle", "--loop", "--download-pack", "es",
-                       "--no-java", "--memory-stats", "memory.json"},
+                       "--no-java", "--memory-stats", "memory.json", "--seed", "7", "--fixed-frames"},
                       o, error))
         << error;
     EXPECT_EQ(o.width, 800);
@@ -55,6 +55,8 @@ TEST(HostOptions, EveryOptionReachesItsField) {
     EXPECT_TRUE(o.noJava);
     EXPECT_EQ(o.memoryStats, "memory.json");
     EXPECT_EQ(o.soakSeed, -1) << "no soak unless asked";
+    EXPECT_EQ(o.seed, 7);
+    EXPECT_TRUE(o.fixedFrames);
 
     HostOptions soak;
     ASSERT_TRUE(parse({"--headless", "--soak", "42", "--seconds", "3600"}, soak, error)) << error;
@@ -93,6 +95,10 @@ TEST(HostOptions, BadCommandLinesGiveOneLineErrors) {
         {{"--device-language", "xx_XX.UTF-8"}, "\"xx_XX.UTF-8\""},
         {{"--device-language", ""}, "--device-language needs"},
         {{"--no-java=1"}, "takes no value"},
+        {{"--seed", "-1"}, "--seed needs a seed"},
+        {{"--seed", "1234567890"}, "--seed needs a seed"},
+        {{"--soak", "7", "--seconds", "9", "--seed", "7"}, "--seed goes without --soak"},
+        {{"--fixed-frames=1"}, "takes no value"},
     };
     for (const Case& c : cases) {
         HostOptions o;
@@ -125,10 +131,10 @@ TEST(HostOptions, UsageNamesEveryOption) {
     for (const char* name : {"--size", "--data-dir", "--assets", "--device-language", "--settings", "--headless",
                              "--seconds", "--screenshot", "--script", "--event-log", "--view-skeleton", "--skin",
                              "--animation", "--loop", "--dump-skeleton", "--download-pack", "--no-java",
-                             "--memory-stats", "--help"})
+                             "--memory-stats", "--seed", "--fixed-frames", "--help"})
         EXPECT_NE(usage.find(name), std::string::npos) << name;
     // What a new user cannot guess: the language codes, the asset spellings and how runs end.
     for (const char* text : {"en zh fr it de es nl ru ko ja hu pt ar nb pl tr uk hi th ro", "cotact_list",
-                             "--dump-skeleton lists them", "a window stays open", "160 times real time"})
+                             "--dump-skeleton lists them", "a window stays open", "160 times real time", "skip SECONDS"})
         EXPECT_NE(usage.find(text), std::string::npos) << text;
 }

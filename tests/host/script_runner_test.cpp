@@ -91,6 +91,22 @@ TEST(ScriptRunner, TapLastsOneFrameHoldAndWaitLetTimePass) {
     EXPECT_TRUE(runner.finished());
 }
 
+TEST(ScriptRunner, ASkipPassesAsAWaitWithItsFramesLeftUndrawn) {
+    FakeGame game;
+    ScriptRunner runner(parse("wait 0.5\nskip 1\nback\nwait 0.5\nback\n"), game);
+    std::vector<int> skipped;
+    for (game.frame = 0; game.frame < 400 && !runner.finished(); ++game.frame) {
+        runner.beforeFrame(game.frame / 60.0);
+        if (runner.skipsFrames()) skipped.push_back(game.frame);
+    }
+    EXPECT_FALSE(runner.failed()) << runner.error();
+    EXPECT_EQ(game.events, (std::vector<std::string>{"90 back", "120 back"}));
+    // The frames inside the skip only: not the waits around it, nor the frame it ends before.
+    ASSERT_EQ(skipped.size(), 60u);
+    EXPECT_EQ(skipped.front(), 30);
+    EXPECT_EQ(skipped.back(), 89);
+}
+
 TEST(ScriptRunner, SkeletonTapsUseTheCentreOfTheSlotOrBone) {
     FakeGame game;
     ScriptRunner runner(parse("tap-slot home_screen sms_icon\ntap-bone home_screen root\n"), game);

@@ -23,11 +23,12 @@ TEST(Script, ParsesEveryCommandAndSkipsCommentsAndBlankLines) {
         "tap-bone home_screen phone\r\n"
         "back\n"
         "screenshot /tmp/a b.png\n"
-        "expect-screen Game::DialerScene\n";
+        "expect-screen Game::DialerScene\n"
+        "skip 180\n";
     Script s;
     std::string error;
     ASSERT_TRUE(host::parseScript(text, "flow.txt", s, error)) << error;
-    ASSERT_EQ(s.commands.size(), 11u);
+    ASSERT_EQ(s.commands.size(), 12u);
     const auto& c = s.commands;
     EXPECT_EQ(c[0].kind, Kind::Wait);
     EXPECT_DOUBLE_EQ(c[0].seconds, 0.5);
@@ -51,6 +52,8 @@ TEST(Script, ParsesEveryCommandAndSkipsCommentsAndBlankLines) {
     EXPECT_EQ(c[10].kind, Kind::ExpectScreen);
     EXPECT_EQ(c[10].name, "Game::DialerScene");
     EXPECT_EQ(c[10].line, 13);
+    EXPECT_EQ(c[11].kind, Kind::Skip);
+    EXPECT_DOUBLE_EQ(c[11].seconds, 180.0);
 }
 
 TEST(Script, ErrorNamesFileAndLine) {
@@ -65,6 +68,7 @@ TEST(Script, ErrorNamesFileAndLine) {
         {"# c\n\nmove x 2\n", "run.txt:3: not a number: \"x\""},
         {"wait -2\n", "run.txt:1: not a duration"},
         {"hold 1 2 forever\n", "run.txt:1: not a duration"},
+        {"skip\n", "run.txt:1: expected skip SECONDS"},
         {"back now\n", "run.txt:1: expected back"},
         {"tap-slot home_screen\n", "run.txt:1: expected tap-slot SKELETON SLOT"},
         {"screenshot\n", "run.txt:1: expected screenshot FILE"},
