@@ -51,12 +51,14 @@ BlendMode cheapestBlend(BlendMode blend, const Texture2D* texture, const Vertex*
     return blend;
 }
 
-// Attachment edges often fall exactly on pixel centres (x.5). Our rasterizer takes such a pixel on a
-// left or top edge and samples the region's own first texel there; the GPU, filling in its own
-// bottom-up frame and rounding positions and texture coordinates, leaves the top row out and samples
-// the left column from the texel beside the region (atlas padding or a neighbour: a 1-px line).
-// Moving the geometry up and left by a fraction of a pixel settles every such tie as ours does; it
-// stays far below anything the eye could see.
+// Attachment edges, and the boundaries between texels inside an image, often fall exactly on pixel
+// centres (x.5): at a scale of 9/16, every eighth texel boundary does. How such a tie goes is left to
+// rounding, and the GPU (filling in its own bottom-up frame) and our rasterizer (stepping texture
+// coordinates in fixed point) round differently: the GPU leaves a top row out or samples a left column
+// from beside the region, ours takes the texel before a boundary where the GPU takes the one after
+// (a 1-px line down a card's inner edge). Both move the geometry up and left by a fraction of a pixel,
+// so no pixel centre sits on a tie any more and both take the same pixels and texels; the shift stays
+// far below anything the eye could see.
 constexpr float kTieBreak = 1.f / 64.f;
 
 // A broken mesh draws nothing rather than reading past the end of its vertices.
@@ -255,7 +257,7 @@ void SdlRenderer::drawOnSurface(const Texture2D* texture, BlendMode blend, const
     if (!indicesInRange(indices, count, vertexCount)) return;
     auto point = [&](uint16_t index) {
         const Vertex& v = vertices[index];
-        return RasterPoint{v.x * scaleX_, (windowHeight_ - v.y) * scaleY_, v.u, v.v, v.color};
+        return RasterPoint{v.x * scaleX_ - kTieBreak, (windowHeight_ - v.y) * scaleY_ - kTieBreak, v.u, v.v, v.color};
     };
     for (std::size_t i = 0; i < count; i += 3)
         queue_->add(image ? image->texels : nullptr, image ? &image->image : nullptr, blend, point(indices[i]),

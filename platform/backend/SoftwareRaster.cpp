@@ -84,17 +84,21 @@ void drawSpan(uint32_t* out, int count, const RasterImage* image, SpanState s, c
             }
             return;
         }
-        // 16.16 fixed point from here: the span stays inside the image.
-        int32_t u = int32_t(s.u * 65536.f), du = int32_t(s.du * 65536.f);
+        // 32.32 fixed point from here: the span stays inside the image. Sixteen bits of fraction would
+        // drift by up to a few thousandths of a texel along a wide span, enough to cross a texel
+        // boundary the exact coordinates keep clear of (a stretched strip's last pixel takes the texel
+        // beyond its region).
+        constexpr double kOne = 4294967296.0;
+        int64_t u = int64_t(double(s.u) * kOne), du = int64_t(double(s.du) * kOne);
         if (int(s.v) == int(lastV)) {
             // One texel row (upright quads): only u moves.
             const uint32_t* row = texels + std::size_t(int(s.v)) * std::size_t(w);
-            for (int i = 0; i < count; ++i, u += du) put(out[i], row[std::min(w - 1, u >> 16)]);
+            for (int i = 0; i < count; ++i, u += du) put(out[i], row[std::min(w - 1, int(u >> 32))]);
             return;
         }
-        int32_t v = int32_t(s.v * 65536.f), dv = int32_t(s.dv * 65536.f);
+        int64_t v = int64_t(double(s.v) * kOne), dv = int64_t(double(s.dv) * kOne);
         for (int i = 0; i < count; ++i, u += du, v += dv) {
-            const int tx = std::clamp(u >> 16, 0, w - 1), ty = std::clamp(v >> 16, 0, h - 1);
+            const int tx = std::clamp(int(u >> 32), 0, w - 1), ty = std::clamp(int(v >> 32), 0, h - 1);
             put(out[i], texels[std::size_t(ty) * std::size_t(w) + std::size_t(tx)]);
         }
     }
