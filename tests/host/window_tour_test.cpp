@@ -20,15 +20,18 @@ using namespace windowtest;
 namespace {
 
 // The tours, played once in a window and once headless from the same seed with fixed frames: every
-// screen and window of the game, animated ones included, on the phone's shape, a tablet's and sideways.
+// screen and window of the game, animated ones included, on the shapes of real devices (a 1:2, a
+// 16:9 and a 9:20 phone, a 3:4 and a 10:16 tablet, a tablet turned sideways).
 struct TourRun {
     const char* script;  // in tests/e2e
     int earlierLaunches; // short launches on the data folder before the tour's (what the store counts)
     int width, height;
 };
 const TourRun kTourRuns[] = {
-    {"tour", 0, 450, 900},          {"tour", 0, 768, 1024},          {"tour", 0, 1024, 768},
-    {"tour_grownups", 12, 450, 900}, {"tour_grownups", 12, 768, 1024}, {"tour_grownups", 12, 1024, 768},
+    {"tour", 0, 450, 900},           {"tour", 0, 450, 800},           {"tour", 0, 450, 1000},
+    {"tour", 0, 768, 1024},          {"tour", 0, 800, 1280},          {"tour", 0, 1024, 768},
+    {"tour_grownups", 12, 450, 900}, {"tour_grownups", 12, 450, 1000}, {"tour_grownups", 12, 768, 1024},
+    {"tour_grownups", 12, 1024, 768},
 };
 
 void PrintTo(const TourRun& run, std::ostream* out) { *out << run.script << " " << run.width << "x" << run.height; }
