@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <ostream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "Script.h"
@@ -20,34 +21,35 @@ using namespace windowtest;
 namespace {
 
 // The tours, played once in a window and once headless from the same seed with fixed frames: every
-// screen and window of the game, animated ones included, on the shapes of real devices (a 1:2, a
-// 16:9 and a 9:20 phone, a 3:4 and a 10:16 tablet, a tablet turned sideways).
-struct TourRun {
-    const char* script;  // in tests/e2e
-    int earlierLaunches; // short launches on the data folder before the tour's (what the store counts)
+// screen and window of the game, animated ones included.
+struct Tour {
+    const char* script;   // in tests/e2e
+    int earlierLaunches;  // short launches on the data folder before the tour's (what the store counts)
+};
+const Tour kTours[] = {{"tour", 0}, {"tour_grownups", 12}};
+
+// The shapes of real devices: a 1:2, a 16:9 and a 9:20 phone, a 3:4 and a 10:16 tablet, a tablet
+// turned sideways.
+struct Shape {
     int width, height;
 };
-const TourRun kTourRuns[] = {
-    {"tour", 0, 450, 900},           {"tour", 0, 450, 800},           {"tour", 0, 450, 1000},
-    {"tour", 0, 768, 1024},          {"tour", 0, 800, 1280},          {"tour", 0, 1024, 768},
-    {"tour_grownups", 12, 450, 900}, {"tour_grownups", 12, 450, 1000}, {"tour_grownups", 12, 768, 1024},
-    {"tour_grownups", 12, 1024, 768},
-};
+const Shape kShapes[] = {{450, 900}, {450, 800}, {450, 1000}, {768, 1024}, {800, 1280}, {1024, 768}};
 
-void PrintTo(const TourRun& run, std::ostream* out) { *out << run.script << " " << run.width << "x" << run.height; }
+void PrintTo(const Tour& tour, std::ostream* out) { *out << tour.script; }
+void PrintTo(const Shape& shape, std::ostream* out) { *out << shape.width << "x" << shape.height; }
 
-std::string tourScript(const TourRun& run) {
-    return std::string(TOYPHONE_SOURCE_DIR) + "/tests/e2e/" + run.script + ".script";
+std::string tourScript(const Tour& tour) {
+    return std::string(TOYPHONE_SOURCE_DIR) + "/tests/e2e/" + tour.script + ".script";
 }
 
 // Plays the tour in `folder` (its pictures land there); "" when it ran to the end, else why not.
-std::string playTour(const TourRun& tour, bool inWindow, const fs::path& folder) {
+std::string playTour(const Tour& tour, const Shape& shape, bool inWindow, const fs::path& folder) {
     if (::chdir(folder.c_str()) != 0) return "cannot enter " + folder.string();
     // The game's log of a whole tour is long: it is kept beside the pictures, not in the test's output.
     if (!std::freopen((folder / "log.txt").c_str(), "w", stderr)) return "cannot write the log";
     host::HostOptions o;
-    o.width = tour.width;
-    o.height = tour.height;
+    o.width = shape.width;
+    o.height = shape.height;
     o.assets = TOYPHONE_ASSET_DIR;
     o.dataDir = (folder / "data").string();
     o.noJava = true;
@@ -63,10 +65,10 @@ std::string playTour(const TourRun& tour, bool inWindow, const fs::path& folder)
     return runHost(o);
 }
 
-class WindowTour : public ::testing::TestWithParam<TourRun> {};
+class WindowTour : public ::testing::TestWithParam<std::tuple<Tour, Shape>> {};
 
 TEST_P(WindowTour, EveryPictureOfTheTourIsTheHeadlessOne) {
-    const TourRun tour = GetParam();
+    const auto [tour, shape] = GetParam();
     ASSERT_TRUE(onPath("Xvfb")) << "the window's tour needs Xvfb (Debian's xvfb)";
     host::Script script;
     std::string why;
@@ -90,11 +92,11 @@ TEST_P(WindowTour, EveryPictureOfTheTourIsTheHeadlessOne) {
         setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 1);
         // The GL rasterizer's threads stay few: other tests run beside this one.
         setenv("LP_NUM_THREADS", "2", 1);
-        return playTour(tour, true, inWindow);
+        return playTour(tour, shape, true, inWindow);
     });
     ChildRun software = startChild([&] {
         unsetenv("DISPLAY");
-        return playTour(tour, false, headless);
+        return playTour(tour, shape, false, headless);
     });
     const std::string windowWhy = finishChild(window, std::chrono::seconds(400));
     const std::string softwareWhy = finishChild(software, std::chrono::seconds(400));
@@ -109,12 +111,14 @@ TEST_P(WindowTour, EveryPictureOfTheTourIsTheHeadlessOne) {
     }
 }
 
-std::string tourName(const ::testing::TestParamInfo<TourRun>& info) {
-    std::string name = info.param.script;
+std::string tourName(const ::testing::TestParamInfo<std::tuple<Tour, Shape>>& info) {
+    const auto& [tour, shape] = info.param;
+    std::string name = tour.script;
     name.erase(std::remove(name.begin(), name.end(), '_'), name.end());
-    return name + "_" + std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
+    return name + "_" + std::to_string(shape.width) + "x" + std::to_string(shape.height);
 }
 
-INSTANTIATE_TEST_SUITE_P(Tours, WindowTour, ::testing::ValuesIn(kTourRuns), tourName);
+INSTANTIATE_TEST_SUITE_P(Tours, WindowTour,
+                         ::testing::Combine(::testing::ValuesIn(kTours), ::testing::ValuesIn(kShapes)), tourName);
 
 }  // namespace
