@@ -65,8 +65,7 @@ private:
     };
     static FileStamp stampOf(const std::string& fullPath);
     static std::size_t pageBytes(const skeleton::SkeletonData& data);
-    // `keep`: the entry just read, which its caller is about to use.
-    void trim(const Entry* keep = nullptr);
+    void trim();
 
     std::map<std::string, Entry> entries_;
     std::size_t capacity_ = kDefaultCapacity;
