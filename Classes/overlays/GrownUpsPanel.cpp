@@ -49,7 +49,7 @@ GrownUpsPanel::Choice volumeChoice(const char* key, SoundVolume step) {
     return {key, [step] { settings()->setVolume(step); }, [step] { return settings()->getVolume() == step; }};
 }
 
-GrownUpsPanel::Choice playTimeChoice(const char* key, int minutes) {
+GrownUpsPanel::Choice playTimeChoice(const std::string& key, int minutes) {
     return {key,
             [minutes] {
                 settings()->setPlayTimeMinutes(minutes);
@@ -57,6 +57,14 @@ GrownUpsPanel::Choice playTimeChoice(const char* key, int minutes) {
                 PlayClock::shared()->startNewPeriod();
             },
             [minutes] { return settings()->getPlayTimeMinutes() == minutes; }};
+}
+
+// One choice for each limit the settings take, labelled "Off" or "<minutes> min".
+std::vector<GrownUpsPanel::Choice> playTimeChoices() {
+    std::vector<GrownUpsPanel::Choice> choices;
+    for (int minutes : SettingsManager::playTimeChoices())
+        choices.push_back(playTimeChoice(minutes == 0 ? "Off" : std::to_string(minutes) + " min", minutes));
+    return choices;
 }
 
 }  // namespace
@@ -70,9 +78,7 @@ std::vector<GrownUpsPanel::Row> GrownUpsPanel::rows() {
         {"Volume",
          {volumeChoice("Quiet", SoundVolume::Quiet), volumeChoice("Medium", SoundVolume::Medium),
           volumeChoice("Loud", SoundVolume::Loud)}},
-        {"Play time",
-         {playTimeChoice("Off", 0), playTimeChoice("10 min", 10), playTimeChoice("20 min", 20),
-          playTimeChoice("30 min", 30)}},
+        {"Play time", playTimeChoices()},
     };
 }
 

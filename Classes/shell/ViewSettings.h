@@ -12,9 +12,7 @@ class ViewSettings {
 public:
     // Always (800, 1600).
     static engine::Size getDesignResolution();
-    // Design height, centred on the canvas, that every window shows whole (the header over its top).
-    static float getNeededHeight();
-    // The canvas's scale: window width / 800, or less where the needed height would not fit.
+    // The canvas's scale: window width / 800, or less where the canvas's whole height would not fit.
     static float getGuiScale();
     // Half the height the scaled canvas leaves free in the window, negated: 0 where the canvas fills
     // the window's height, negative on a taller window. Screens sit raised by -getOriginY(), so the
