@@ -146,7 +146,7 @@ bool GrownUpsPanel::build(const engine::Size& size, std::function<void()> onBack
     backButton->addChild(backText);
 
     // Touches on the page go no further (the choices, drawn over it, hear theirs first).
-    blocker = engine::EventListenerTouchOneByOne::create();
+    auto* blocker = engine::EventListenerTouchOneByOne::create();
     blocker->setSwallowTouches(true);
     blocker->onTouchBegan = [this](engine::Touch*, engine::Event*) { return isVisible(); };
     getEventDispatcher()->addEventListenerWithSceneGraphPriority(blocker, this);
