@@ -232,7 +232,7 @@ bool AssetManager::checkVersions(const Job& job, AssetManifest& remote, std::str
             return !stop_ && !deadline.passed();
         };
     };
-    Deadline versionDeadline(job.limits.manifestSeconds), manifestDeadline(job.limits.manifestSeconds);
+    Deadline versionDeadline(job.limits.manifestSeconds);
     bool announced = false;
     const std::uint64_t limit = job.limits.manifestBytes;
     std::string body, error;
@@ -257,6 +257,8 @@ bool AssetManager::checkVersions(const Job& job, AssetManifest& remote, std::str
         last = {Code::ERROR_DOWNLOAD_MANIFEST, MANIFEST_ID, "no remote manifest address"};
         return false;
     }
+    // Started only now: a slow version file must not use up the manifest's time.
+    Deadline manifestDeadline(job.limits.manifestSeconds);
     if (!downloader_->fetchText(local.getManifestUrl(), remoteText, limit, error,
                                 progressOf(MANIFEST_ID, manifestDeadline))) {
         if (manifestDeadline.hit) error = manifestDeadline.reason();
