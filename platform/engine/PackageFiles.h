@@ -77,9 +77,6 @@ struct UnpackRules {
 bool unpackZip(const std::string& zipPath, const std::string& folder, const UnpackRules& rules, std::string& error,
                std::vector<std::string>* files = nullptr);
 
-// Every file and folder below `folder`, relative, folders ending in '/'.
-bool listTree(const std::string& folder, std::vector<std::string>& names);
-
 // Moves every file under `from` to the same place under `to` (folders created, files replaced),
 // then removes `from`. Every target is checked first, so a clash changes nothing.
 bool moveTreeInto(const std::string& from, const std::string& to, std::string& error);
