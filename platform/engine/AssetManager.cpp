@@ -3,8 +3,6 @@
 #include <chrono>
 #include <cmath>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <mutex>
 
 #include "engine/Director.h"
@@ -116,12 +114,8 @@ void AssetManager::setStageHook(PackStageHook hook) {
 
 bool AssetManager::hasInstalledPackage() const {
     AssetManifest stored;
-    std::error_code ec;
-    const std::string path = storagePath_ + STORED_MANIFEST;
-    if (!fs::is_regular_file(path, ec)) return false;
-    std::ifstream in(path, std::ios::binary);
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    return stored.parse(text);
+    std::string text, why;
+    return readRegularFile(storagePath_ + STORED_MANIFEST, text, why) && stored.parse(text);
 }
 
 AssetManager::~AssetManager() {
