@@ -2,7 +2,8 @@
 // File work of package updates, safe to run off the main thread: md5 sums,
 // writes through a temporary file, unpacking zip files without letting any
 // entry land outside the target folder or grow past a ceiling, and moving
-// a finished staging folder into place.
+// a fetched asset's files into the staging folder (the swap of the whole
+// pack into place is commitPack's, in PackSwap).
 #include <cstdint>
 #include <functional>
 #include <memory>
