@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/AudioBackend.h"
+#include "engine/AudioEngine.h"
 
 struct Mix_Chunk;
 typedef struct _Mix_Music Mix_Music;
@@ -73,7 +74,7 @@ private:
 
     std::unordered_map<std::string, Decoded> chunks_;
     std::size_t decodedBytes_ = 0;
-    std::size_t decodedBudget_ = std::size_t(8) << 20;
+    std::size_t decodedBudget_ = AudioEngine::kDefaultDecodedEffectBudget;
     unsigned long long useClock_ = 0;
     std::vector<Channel> channels_;
     std::unordered_map<unsigned, int> channelById_;

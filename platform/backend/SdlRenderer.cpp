@@ -229,12 +229,10 @@ SdlRenderer::SurfaceImage* SdlRenderer::imageFor(const Texture2D& texture) {
         const std::vector<uint8_t>& px = texture.pixels();
         const std::size_t n = std::size_t(texture.getChannels());
         auto texels = std::make_shared<std::vector<uint32_t>>(px.size() / n);
-        if (n == 4) {
-            for (std::size_t i = 0; i < texels->size(); ++i)
-                (*texels)[i] = SoftwareRaster::toArgb(px[i * 4], px[i * 4 + 1], px[i * 4 + 2], px[i * 4 + 3]);
-        } else {
-            for (std::size_t i = 0; i < texels->size(); ++i)
-                (*texels)[i] = SoftwareRaster::toArgb(px[i * 3], px[i * 3 + 1], px[i * 3 + 2], 255);
+        // RGBA, or RGB for an opaque texture.
+        for (std::size_t i = 0; i < texels->size(); ++i) {
+            const uint8_t* p = &px[i * n];
+            (*texels)[i] = SoftwareRaster::toArgb(p[0], p[1], p[2], n == 4 ? p[3] : uint8_t(255));
         }
         if (entry.texels) imageBytes_ -= entry.texels->size() * sizeof(uint32_t);
         imageBytes_ += texels->size() * sizeof(uint32_t);

@@ -49,8 +49,8 @@ public:
     std::size_t cachedTextureCount() const { return textures_.size() + images_.size(); }
     // Bytes held by the surface's converted copies of textures.
     std::size_t cachedImageBytes() const { return imageBytes_; }
-    // Frames a texture may go undrawn before its copy is dropped (textures have no
-    // destruction notice, so unused copies are aged out).
+    // Frames a live texture may go undrawn before its copy is dropped; copies of textures
+    // that are gone are dropped at the next prune whatever their age.
     void setTextureIdleFrames(uint64_t frames) { textureIdleFrames_ = frames; }
     // The most the surface's copies may hold after a frame; the least recently drawn go first,
     // never one the frame just drawn used.

@@ -3,8 +3,6 @@
 #include <chrono>
 #include <cmath>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <mutex>
 
 #include "engine/Director.h"
@@ -116,12 +114,8 @@ void AssetManager::setStageHook(PackStageHook hook) {
 
 bool AssetManager::hasInstalledPackage() const {
     AssetManifest stored;
-    std::error_code ec;
-    const std::string path = storagePath_ + STORED_MANIFEST;
-    if (!fs::is_regular_file(path, ec)) return false;
-    std::ifstream in(path, std::ios::binary);
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    return stored.parse(text);
+    std::string text, why;
+    return readRegularFile(storagePath_ + STORED_MANIFEST, text, why) && stored.parse(text);
 }
 
 AssetManager::~AssetManager() {
@@ -232,7 +226,7 @@ bool AssetManager::checkVersions(const Job& job, AssetManifest& remote, std::str
             return !stop_ && !deadline.passed();
         };
     };
-    Deadline versionDeadline(job.limits.manifestSeconds), manifestDeadline(job.limits.manifestSeconds);
+    Deadline versionDeadline(job.limits.manifestSeconds);
     bool announced = false;
     const std::uint64_t limit = job.limits.manifestBytes;
     std::string body, error;
@@ -257,6 +251,8 @@ bool AssetManager::checkVersions(const Job& job, AssetManifest& remote, std::str
         last = {Code::ERROR_DOWNLOAD_MANIFEST, MANIFEST_ID, "no remote manifest address"};
         return false;
     }
+    // Started only now: a slow version file must not use up the manifest's time.
+    Deadline manifestDeadline(job.limits.manifestSeconds);
     if (!downloader_->fetchText(local.getManifestUrl(), remoteText, limit, error,
                                 progressOf(MANIFEST_ID, manifestDeadline))) {
         if (manifestDeadline.hit) error = manifestDeadline.reason();

@@ -35,7 +35,6 @@ public:
     float getEffectsVolume() const { return effectsVolume_; }
     // Passed to the backend, now and to every later one.
     void setDecodedEffectBudget(std::size_t bytes);
-    std::size_t getDecodedEffectBudget() const { return decodedBudget_; }
 
     void playBackgroundMusic(const std::string& path, bool loop = false);
     void stopBackgroundMusic(bool releaseData = false);

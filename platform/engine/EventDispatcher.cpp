@@ -294,8 +294,7 @@ void EventDispatcher::dispatchTouchOne(EventTouch* event, Touch* touch, std::vec
         bool claimed = false;
         switch (code) {
             case EventTouch::EventCode::BEGAN:
-                claimed = l->onTouchBegan && l->onTouchBegan(touch, event);
-                if (claimed && l->registered_) l->claimed_.push_back(id);
+                claimed = offerBegan(l, event, touch);
                 if (claimed && l->node_) taken = true;
                 break;
             case EventTouch::EventCode::MOVED:
@@ -332,10 +331,15 @@ void EventDispatcher::beginFallback(EventTouch* event, Touch* touch, std::vector
         if (!l->fallback_ || !live(l)) continue;
         RefPtr<EventListener> keep(l);
         event->setCurrentTarget(l->node_);
-        const bool claimed = l->onTouchBegan && l->onTouchBegan(touch, event);
-        if (claimed && l->registered_) l->claimed_.push_back(touch->getId());
+        const bool claimed = offerBegan(l, event, touch);
         if ((claimed && l->swallow_) || event->isStopped()) break;
     }
+}
+
+bool EventDispatcher::offerBegan(EventListenerTouchOneByOne* l, EventTouch* event, Touch* touch) {
+    const bool claimed = l->onTouchBegan && l->onTouchBegan(touch, event);
+    if (claimed && l->registered_) l->claimed_.push_back(touch->getId());
+    return claimed;
 }
 
 void EventDispatcher::dispatchKeyboard(EventKeyboard* event) {

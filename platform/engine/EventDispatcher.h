@@ -81,6 +81,8 @@ private:
     void dispatchTouchOne(EventTouch* event, Touch* touch, std::vector<EventListener*>& listeners);
     // The fallback listeners of a began that no node's listener took.
     void beginFallback(EventTouch* event, Touch* touch, std::vector<EventListener*>& listeners);
+    // A began offered to one listener; true when it claims the touch (kept while it stays registered).
+    static bool offerBegan(EventListenerTouchOneByOne* listener, EventTouch* event, Touch* touch);
     void dispatchKeyboard(EventKeyboard* event);
     void dispatchCustom(EventCustom* event);
     void collect(Node* node, bool recursive, std::vector<EventListener*>& out) const;

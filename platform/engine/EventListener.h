@@ -61,7 +61,6 @@ public:
     // node's listener claimed it and nothing stopped it: the touches no part of the screen took.
     // Claims by fixed-priority listeners (watchers of all input) do not count.
     void setFallback(bool fallback) { fallback_ = fallback; }
-    bool isFallback() const { return fallback_; }
     bool claims(int touchId) const;
 
 private:

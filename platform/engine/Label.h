@@ -66,7 +66,6 @@ public:
     // System fonts with a wrap width: the text is drawn smaller (down to half the font size) where that
     // keeps every word whole on its line and, when the height is set too, the lines inside it.
     void setShrinkToFit(bool shrink);
-    bool getShrinkToFit() const { return shrinkToFit_; }
     // The size the text is drawn at: the font size, or less when shrinking to fit.
     float getShownFontSize() const { return float(shownSize_); }
 

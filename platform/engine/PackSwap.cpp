@@ -6,13 +6,12 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
 #include <json/value.h>
 #include <json/writer.h>
 
 #include "engine/AssetManifest.h"
+#include "engine/FileUtils.h"
 #include "engine/JsonText.h"
 #include "engine/PackageFiles.h"
 
@@ -138,9 +137,8 @@ std::string recoverPack(const PackFolders& f) {
 
 bool readPackRecord(const std::string& path, PackRecord& record) {
     record.clear();
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string text, why;
+    if (!readRegularFile(path, text, why)) return false;
     JsonReadOptions options;
     options.stackLimit = 16;
     Json::Value root;

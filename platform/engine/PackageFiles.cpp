@@ -238,16 +238,6 @@ bool unpackZip(const std::string& zipPath, const std::string& folder, const Unpa
     return true;
 }
 
-bool listTree(const std::string& folder, std::vector<std::string>& names) {
-    std::error_code ec;
-    for (auto it = fs::recursive_directory_iterator(folder, ec); !ec && it != fs::recursive_directory_iterator();
-         it.increment(ec)) {
-        const std::string relative = it->path().lexically_relative(folder).string();
-        names.push_back(it->is_directory(ec) ? relative + "/" : relative);
-    }
-    return !ec;
-}
-
 bool moveTreeInto(const std::string& from, const std::string& to, std::string& error) {
     std::error_code ec;
     std::vector<fs::path> files, folders;

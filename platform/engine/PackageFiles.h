@@ -2,7 +2,8 @@
 // File work of package updates, safe to run off the main thread: md5 sums,
 // writes through a temporary file, unpacking zip files without letting any
 // entry land outside the target folder or grow past a ceiling, and moving
-// a finished staging folder into place.
+// a fetched asset's files into the staging folder (the swap of the whole
+// pack into place is commitPack's, in PackSwap).
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -76,9 +77,6 @@ struct UnpackRules {
 // from showing). `files`, when given, receives the relative names written (folders end in '/').
 bool unpackZip(const std::string& zipPath, const std::string& folder, const UnpackRules& rules, std::string& error,
                std::vector<std::string>* files = nullptr);
-
-// Every file and folder below `folder`, relative, folders ending in '/'.
-bool listTree(const std::string& folder, std::vector<std::string>& names);
 
 // Moves every file under `from` to the same place under `to` (folders created, files replaced),
 // then removes `from`. Every target is checked first, so a clash changes nothing.

@@ -58,7 +58,6 @@ void Texture2D::setPixels(int width, int height, std::vector<uint8_t> rgba) {
     width_ = width;
     height_ = height;
     pixels_ = std::move(rgba);
-    channels_ = 4;
     opaque_ = !pixels_.empty();
     for (size_t i = 3; i < pixels_.size() && opaque_; i += 4) opaque_ = pixels_[i] == 255;
     if (opaque_) {
@@ -71,13 +70,12 @@ void Texture2D::setPixels(int width, int height, std::vector<uint8_t> rgba) {
         }
         pixels_.resize(out);
         pixels_.shrink_to_fit();
-        channels_ = 3;
     }
     ++version_;
 }
 
 std::vector<uint8_t> Texture2D::rgbaPixels() const {
-    if (channels_ == 4) return pixels_;
+    if (!opaque_) return pixels_;
     std::vector<uint8_t> rgba(pixels_.size() / 3 * 4);
     for (size_t i = 0, o = 0; i < pixels_.size(); i += 3, o += 4) {
         rgba[o] = pixels_[i];
@@ -90,7 +88,7 @@ std::vector<uint8_t> Texture2D::rgbaPixels() const {
 
 uint8_t Texture2D::alphaAt(int x, int y) const {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return 0;
-    if (channels_ == 3) return 255;
+    if (opaque_) return 255;
     return pixels_[(size_t(y) * size_t(width_) + size_t(x)) * 4 + 3];
 }
 

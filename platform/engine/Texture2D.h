@@ -26,7 +26,7 @@ public:
     bool isEmpty() const { return width_ == 0 || height_ == 0; }
     // getChannels() bytes a pixel: RGBA, or RGB for an opaque texture.
     const std::vector<uint8_t>& pixels() const { return pixels_; }
-    int getChannels() const { return channels_; }
+    int getChannels() const { return opaque_ ? 3 : 4; }
     // The pixels as RGBA whatever they are kept as.
     std::vector<uint8_t> rgbaPixels() const;
     std::size_t getByteSize() const { return pixels_.size(); }
@@ -44,7 +44,6 @@ private:
     int width_ = 0;
     int height_ = 0;
     bool opaque_ = false;
-    int channels_ = 4;
     std::vector<uint8_t> pixels_;
     uint64_t id_;
     uint64_t version_ = 0;

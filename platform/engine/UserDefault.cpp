@@ -34,16 +34,6 @@ bool writeAll(int fd, const std::string& bytes) {
     return true;
 }
 
-// Reads the whole file; 0 on success, ENOENT when absent, another errno, or kNotRegular for a FIFO, device or folder.
-constexpr int kNotRegular = -1;
-int readAll(const std::string& path, std::string& out) {
-    std::string why;
-    if (readRegularFile(path, out, why)) return 0;
-    struct stat st {};
-    if (::stat(path.c_str(), &st) != 0) return errno;
-    return S_ISREG(st.st_mode) ? EIO : kNotRegular;
-}
-
 std::string valueJson(const Json::Value& v) {
     Json::StreamWriterBuilder b;
     b["indentation"] = "";
@@ -72,11 +62,10 @@ void UserDefault::destroyInstance() {
 UserDefault::UserDefault(std::string directory) : directory_(std::move(directory)), path_(directory_ + kFileName) {}
 
 void UserDefault::load() {
-    std::string text;
-    const int err = readAll(path_, text);
-    if (err == ENOENT) return;
-    if (err != 0) {
-        keepAside(err == kNotRegular ? "not a regular file" : std::strerror(err));
+    std::string text, why;
+    if (!readRegularFile(path_, text, why)) {
+        // No store yet is the first run, not a fault.
+        if (why != "no such file") keepAside(why);
         return;
     }
     JsonReadOptions options;

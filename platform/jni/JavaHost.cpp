@@ -87,21 +87,24 @@ const char* const kLeanOptions[] = {
 };
 
 bool createVM(const JavaHost::Options& options) {
-    // Without the app's classes a VM would only cost its start-up and memory.
-    if (options.classPath.empty() && access(JavaHost::defaultJarPath().c_str(), R_OK) != 0) {
+    // Without the app's classes a new VM would only cost its start-up and memory, so only one
+    // already running in the process is joined; its libjvm is loaded then, and none is loaded here.
+    const bool hasClasses = !options.classPath.empty() || access(JavaHost::defaultJarPath().c_str(), R_OK) == 0;
+    auto noJar = [] {
         log("JavaHost: no app jar at %s; Java calls take their defaults", JavaHost::defaultJarPath().c_str());
         return false;
-    }
+    };
     void* libjvm = nullptr;
     std::string loadedFrom;
     for (const std::string& candidate : JavaHost::libjvmCandidates()) {
-        libjvm = dlopen(candidate.c_str(), RTLD_NOW | RTLD_GLOBAL);
+        libjvm = dlopen(candidate.c_str(), RTLD_NOW | RTLD_GLOBAL | (hasClasses ? 0 : RTLD_NOLOAD));
         if (libjvm) {
             loadedFrom = candidate;
             break;
         }
     }
     if (!libjvm) {
+        if (!hasClasses) return noJar();
         log("JavaHost: no Java VM found (set JAVA_HOME); Java calls take their defaults");
         return false;
     }
@@ -117,6 +120,7 @@ bool createVM(const JavaHost::Options& options) {
         JniHelper::setJavaVM(vm);
         return true;
     }
+    if (!hasClasses) return noJar();
 
     const std::string classPath =
         "-Djava.class.path=" + (options.classPath.empty() ? JavaHost::defaultJarPath() : joinPath(options.classPath));

@@ -394,6 +394,30 @@ TEST_F(PackUpdateTest, HostileServersFailTheUpdateWithTheirReasonAndLeaveThePack
     }
 }
 
+TEST_F(PackUpdateTest, AVersionFileThatRunsOutOfTimeLeavesTheManifestItsOwnTime) {
+    installVersion1();
+    // The stored manifest names a version file; the one served trickles far past the deadline.
+    const std::string stored = manifest("1", "pack.zip", "", true);
+    std::ofstream(storage + AssetManager::STORED_MANIFEST)
+        << R"({"remoteVersionUrl": ")" + server.url("/es/version.manifest") + R"(", )" + stored.substr(1);
+    LocalHttpServer::Reply drip;
+    drip.body = std::string(1000, 'v');
+    drip.dripBytes = 1;
+    drip.dripMilliseconds = 100;
+    server.serve("/es/version.manifest", drip);
+    server.serve("/es/project.manifest", manifest("1", "pack.zip", "", true));
+    AssetManager* m = makeManager();
+    AssetManager::Limits limits;
+    limits.manifestSeconds = 2;
+    m->setLimits(limits);
+    m->update();
+    settle(m);
+    ASSERT_FALSE(events.empty());
+    EXPECT_EQ(events.back().first, Code::ALREADY_UP_TO_DATE) << events.back().second;
+    EXPECT_EQ(events.back().second.find("not done within"), std::string::npos) << events.back().second;
+    EXPECT_EQ(server.requestsFor("/es/project.manifest"), 1);
+}
+
 TEST_F(PackUpdateTest, AStoredManifestWithAddressesThatAreNotHttpTakesTheAppsAddresses) {
     installVersion1();
     const std::string good = zipOf(packEntries("v2"), false, h.writableDir());
