@@ -4,11 +4,10 @@
 
 #include "Controls.h"
 #include "engine/Actions.h"
-#include "engine/EventDispatcher.h"
-#include "engine/EventListener.h"
 #include "engine/Touch.h"
 #include "services/SoundManager.h"
 #include "shell/ScreenFlow.h"
+#include "ui/AreaTaps.h"
 
 namespace Game {
 
@@ -60,21 +59,9 @@ bool CallerScene::init(int character) {
     addScreenHeader(this);
     backButton = addHomeButton(this, [this] { close(); });
 
-    auto* listener = engine::EventListenerTouchOneByOne::create();
-    listener->onTouchBegan = [this](engine::Touch* touch, engine::Event*) {
-        if (!heldTouch.isFree()) return false;
-        pressedArea = getTouchResult(touch);
-        return pressedArea != CallerTouchNone && heldTouch.take(touch);
-    };
-    listener->onTouchEnded = [this](engine::Touch* touch, engine::Event*) {
-        if (!heldTouch.release(touch)) return;
-        if (getTouchResult(touch) == pressedArea) onButtonTap(pressedArea);
-        pressedArea = CallerTouchNone;
-    };
-    listener->onTouchCancelled = [this](engine::Touch* touch, engine::Event*) {
-        if (heldTouch.release(touch)) pressedArea = CallerTouchNone;
-    };
-    getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
+    listenForAreaTaps(
+        this, CallerTouchNone, [this](engine::Touch* touch) { return getTouchResult(touch); },
+        [this](CallerTouchType area) { onButtonTap(area); });
 
     runAction(engine::Sequence::create(engine::DelayTime::create(kCallSeconds),
                                        engine::CallFunc::create([this] { close(); })));
