@@ -40,6 +40,8 @@ public:
     IconButton* getBackButton() const { return backButton; }
 
 private:
+    void endByItself();
+
     int characterIndex = 0;
     skeleton::SkeletonNode* frameSkeleton = nullptr;
     skeleton::SkeletonNode* characterSkeleton = nullptr;
