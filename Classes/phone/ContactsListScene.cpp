@@ -4,8 +4,6 @@
 #include <new>
 
 #include "Controls.h"
-#include "engine/Actions.h"
-#include "engine/Director.h"
 #include "engine/EventDispatcher.h"
 #include "engine/EventListener.h"
 #include "engine/ScrollView.h"

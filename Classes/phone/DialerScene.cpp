@@ -1,8 +1,6 @@
 #include "phone/DialerScene.h"
 
 #include "Controls.h"
-#include "engine/Actions.h"
-#include "engine/Director.h"
 #include "engine/EventDispatcher.h"
 #include "engine/EventListener.h"
 #include "engine/Label.h"

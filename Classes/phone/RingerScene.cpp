@@ -4,7 +4,6 @@
 
 #include "Controls.h"
 #include "engine/Actions.h"
-#include "engine/Director.h"
 #include "engine/Label.h"
 #include "engine/Touch.h"
 #include "phone/CallerScene.h"

@@ -6,7 +6,6 @@
 
 #include "Controls.h"
 #include "engine/Button.h"
-#include "engine/Director.h"
 #include "engine/EventDispatcher.h"
 #include "engine/EventListener.h"
 #include "engine/Scene.h"
