@@ -3,9 +3,6 @@
 #include <json/json.h>
 
 #include <cstdlib>
-#include <fstream>
-#include <memory>
-#include <sstream>
 
 #include "engine/JsonText.h"
 #include "engine/FileUtils.h"

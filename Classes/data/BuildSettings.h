@@ -31,15 +31,16 @@ struct BuildSettings {
     int soundCacheMB = 8;
 
     // The settings in use. On first use without an explicit load, reads the file
-    // named by TOYPHONE_SETTINGS; without one every value stays empty.
+    // named by TOYPHONE_SETTINGS; without one every value keeps its default (the
+    // strings and lists empty, the cache budgets their sizes above).
     static const BuildSettings& current();
 
     // Replaces the settings in use by those of the file. An unreadable or
-    // malformed file leaves every value empty; returns false then.
+    // malformed file leaves every value at its default; returns false then.
     static bool load(const std::string& path);
 
-    // Parses settings text; fields that are missing or of the wrong kind stay empty.
-    // Returns false (and leaves `out` all empty) when the text is not a JSON object.
+    // Parses settings text; fields that are missing or of the wrong kind keep their defaults.
+    // Returns false (and leaves `out` all at its defaults) when the text is not a JSON object.
     static bool parse(const std::string& text, BuildSettings& out);
 
     // Back to the state before any load (tests).

@@ -142,14 +142,12 @@ bool FlagRadioBtn::init(Language entryLanguage, TapCallback callback) {
 
 void FlagRadioBtn::setChecked() {
     radioMark->setTexture(TextureManager::shared()->getTextureFileName(LanguageSelected));
-    nameLabel->setColor(ownNameLabel->isVisible() ? kWordGrey : kNameBlack);
     stripPressed->setVisible(true);
     stripNormal->setVisible(false);
 }
 
 void FlagRadioBtn::setUnchecked() {
     radioMark->setTexture(TextureManager::shared()->getTextureFileName(LanguageUnselected));
-    nameLabel->setColor(ownNameLabel->isVisible() ? kWordGrey : kNameBlack);
     stripPressed->setVisible(false);
     stripNormal->setVisible(true);
 }

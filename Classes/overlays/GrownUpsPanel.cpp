@@ -4,6 +4,7 @@
 #include "engine/EventDispatcher.h"
 #include "engine/EventListener.h"
 #include "engine/Sprite.h"
+#include "overlays/WindowArt.h"
 #include "services/LocLabel.h"
 #include "services/PlayClock.h"
 #include "services/SettingsManager.h"
@@ -14,13 +15,8 @@ namespace Game {
 
 namespace {
 
-const char* const kPageImage = "textures/bg.png";
 const char* const kChoiceNormal = "textures/grownups/choice_normal.png";
 const char* const kChoiceLit = "textures/grownups/choice_selected.png";
-const char* const kBackNormal = "textures/languages_screen/suggest_normal.png";
-const char* const kBackPressed = "textures/languages_screen/suggest_pressed.png";
-// Heard at the new volume, so a grown-up hears what was chosen; silent when sound goes off.
-const char* const kChooseSound = "language_selection/selecting_language";
 
 // Window points (the picture is 720 x 1180): the title, then each row's title and its choices.
 constexpr float kTitleFromTop = 110.f;
@@ -35,21 +31,19 @@ constexpr float kChoiceSize = 32.f;
 constexpr float kChoiceTextWidth = 140.f;
 constexpr float kChoiceTextHeight = 70.f;
 
-const engine::Color4B kWhite(255, 255, 255, 255);
-const engine::Color3B kBlue(0, 96, 191);
 const engine::Color3B kLitText(255, 255, 255);
 
 std::string mainFont() { return TextureManager::shared()->getSystemFontName(MainFont); }
 
 std::shared_ptr<SettingsManager> settings() { return SettingsManager::shared(); }
 
-void playChosen() { SoundManager::shared()->playEffectByName(kChooseSound, false); }
+void playChosen() { SoundManager::shared()->playEffectByName(WindowArt::kChoiceSound, false); }
 
 GrownUpsPanel::Choice volumeChoice(const char* key, SoundVolume step) {
     return {key, [step] { settings()->setVolume(step); }, [step] { return settings()->getVolume() == step; }};
 }
 
-GrownUpsPanel::Choice playTimeChoice(const char* key, int minutes) {
+GrownUpsPanel::Choice playTimeChoice(const std::string& key, int minutes) {
     return {key,
             [minutes] {
                 settings()->setPlayTimeMinutes(minutes);
@@ -57,6 +51,14 @@ GrownUpsPanel::Choice playTimeChoice(const char* key, int minutes) {
                 PlayClock::shared()->startNewPeriod();
             },
             [minutes] { return settings()->getPlayTimeMinutes() == minutes; }};
+}
+
+// One choice for each limit the settings take, labelled "Off" or "<minutes> min".
+std::vector<GrownUpsPanel::Choice> playTimeChoices() {
+    std::vector<GrownUpsPanel::Choice> choices;
+    for (int minutes : SettingsManager::playTimeChoices())
+        choices.push_back(playTimeChoice(minutes == 0 ? "Off" : std::to_string(minutes) + " min", minutes));
+    return choices;
 }
 
 }  // namespace
@@ -70,9 +72,7 @@ std::vector<GrownUpsPanel::Row> GrownUpsPanel::rows() {
         {"Volume",
          {volumeChoice("Quiet", SoundVolume::Quiet), volumeChoice("Medium", SoundVolume::Medium),
           volumeChoice("Loud", SoundVolume::Loud)}},
-        {"Play time",
-         {playTimeChoice("Off", 0), playTimeChoice("10 min", 10), playTimeChoice("20 min", 20),
-          playTimeChoice("30 min", 30)}},
+        {"Play time", playTimeChoices()},
     };
 }
 
@@ -89,12 +89,12 @@ bool GrownUpsPanel::build(const engine::Size& size, std::function<void()> onBack
     const std::string font = mainFont();
 
     // The window's own picture again, hiding the language page beneath.
-    engine::Sprite* page = engine::Sprite::create(kPageImage);
+    engine::Sprite* page = engine::Sprite::create(WindowArt::kPicture);
     page->setPosition(size.width * 0.5f, size.height * 0.5f);
     addChild(page);
 
     LocLabel* title = LocLabel::createWithSystemFont("Grown-ups", font, kTitleSize);
-    title->setTextColor(kWhite);
+    title->setTextColor(WindowArt::kPictureText);
     title->setPosition(size.width * 0.5f, size.height - kTitleFromTop);
     addChild(title);
 
@@ -102,7 +102,7 @@ bool GrownUpsPanel::build(const engine::Size& size, std::function<void()> onBack
     for (std::size_t r = 0; r < table.size(); ++r) {
         const float rowY = size.height - kFirstRowFromTop - kRowStep * float(r);
         LocLabel* rowTitle = LocLabel::createWithSystemFont(table[r].title, font, kRowTitleSize);
-        rowTitle->setTextColor(kWhite);
+        rowTitle->setTextColor(WindowArt::kPictureText);
         rowTitle->setPosition(size.width * 0.5f, rowY);
         addChild(rowTitle);
 
@@ -128,19 +128,19 @@ bool GrownUpsPanel::build(const engine::Size& size, std::function<void()> onBack
         }
     }
 
-    backButton = engine::Button::create(kBackNormal, kBackPressed);
+    backButton = engine::Button::create(WindowArt::kButtonNormal, WindowArt::kButtonPressed);
     backButton->setPosition(engine::Vec2(size.width * 0.5f, kBackY));
     backButton->addClickEventListener([onBack](engine::Ref*) {
         if (onBack) onBack();
     });
     addChild(backButton);
     LocLabel* backText = LocLabel::createWithSystemFont("Languages", font, 38.f);
-    backText->setColor(kBlue);
+    backText->setColor(WindowArt::kButtonText);
     backText->setPosition(backButton->getContentSize().width * 0.5f, backButton->getContentSize().height * 0.5f);
     backButton->addChild(backText);
 
     // Touches on the page go no further (the choices, drawn over it, hear theirs first).
-    blocker = engine::EventListenerTouchOneByOne::create();
+    auto* blocker = engine::EventListenerTouchOneByOne::create();
     blocker->setSwallowTouches(true);
     blocker->onTouchBegan = [this](engine::Touch*, engine::Event*) { return isVisible(); };
     getEventDispatcher()->addEventListenerWithSceneGraphPriority(blocker, this);
@@ -159,7 +159,7 @@ void GrownUpsPanel::refresh() {
         for (std::size_t c = 0; c < table[r].choices.size(); ++c) {
             const bool lit = table[r].choices[c].isCurrent();
             buttons[r][c]->loadTextureNormal(lit ? kChoiceLit : kChoiceNormal);
-            labels[r][c]->setColor(lit ? kLitText : kBlue);
+            labels[r][c]->setColor(lit ? kLitText : WindowArt::kButtonText);
         }
     }
 }

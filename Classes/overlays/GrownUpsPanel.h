@@ -12,7 +12,6 @@
 
 namespace engine {
 class Button;
-class EventListenerTouchOneByOne;
 }
 
 namespace Game {
@@ -55,7 +54,6 @@ private:
     std::vector<std::vector<engine::Button*>> buttons;
     std::vector<std::vector<LocLabel*>> labels;
     engine::Button* backButton = nullptr;
-    engine::EventListenerTouchOneByOne* blocker = nullptr;
 };
 
 }  // namespace Game

@@ -12,6 +12,7 @@
 #include "overlays/GrownUpsPanel.h"
 #include "overlays/SocialButton.h"
 #include "overlays/SuggestButton.h"
+#include "overlays/WindowArt.h"
 #include "services/LocLabel.h"
 #include "services/SettingsManager.h"
 #include "services/SoundManager.h"
@@ -24,12 +25,8 @@ namespace Game {
 
 namespace {
 
-const char* const kWindowImage = "textures/bg.png";
 const char* const kScrollRoller = "textures/languages_screen/scroll.png";
 const char* const kScrollTrack = "textures/languages_screen/scroll_bar.png";
-const char* const kSuggestNormal = "textures/languages_screen/suggest_normal.png";
-const char* const kSuggestPressed = "textures/languages_screen/suggest_pressed.png";
-const char* const kSelectSound = "language_selection/selecting_language";
 constexpr float kSeconds = 0.2f;
 constexpr uint8_t kBackdropOpacity = 200;
 
@@ -59,9 +56,6 @@ constexpr float kQuestionHeight = 130.f;
 constexpr float kGrownUpsButtonX = 70.f;
 constexpr int kGrownUpsPageZ = 5;
 
-const engine::Color4B kWhite(255, 255, 255, 255);
-const engine::Color3B kSuggestBlue(0, 96, 191);
-
 }  // namespace
 
 LanguagesLayer* LanguagesLayer::create() {
@@ -80,7 +74,7 @@ bool LanguagesLayer::build() {
     std::shared_ptr<TextureManager> textures = TextureManager::shared();
     const std::string font = textures->getSystemFontName(MainFont);
 
-    engine::Sprite* picture = engine::Sprite::create(kWindowImage);
+    engine::Sprite* picture = engine::Sprite::create(WindowArt::kPicture);
     window = picture;
     window->setScale(g);
     window->setPosition(screen.width * 0.5f, screen.height * 0.5f);
@@ -157,21 +151,21 @@ bool LanguagesLayer::build() {
 
     LocLabel* question = LocLabel::createWithSystemFont("What else we can do to improve?", font, 45.f);
     question->setAnchorPoint(engine::Vec2(0.f, 0.5f));
-    question->setTextColor(kWhite);
+    question->setTextColor(WindowArt::kPictureText);
     question->setDimensions(kQuestionWidth, kQuestionHeight);
     question->setShrinkToFit(true);
     question->setAlignment(engine::TextHAlignment::CENTER, engine::TextVAlignment::CENTER);
     question->setPosition(middle - 340.f, b - 240.f);
     window->addChild(question);
 
-    SuggestButton* suggest = SuggestButton::create(kSuggestNormal, kSuggestPressed);
+    SuggestButton* suggest = SuggestButton::create(WindowArt::kButtonNormal, WindowArt::kButtonPressed);
     suggest->setAnchorPoint(engine::Vec2(0.f, 0.5f));
     suggest->setPosition(question->getBoundingBox().getMaxX() + 40.f, b - 240.f);
     window->addChild(suggest);
     LocLabel* suggestText = LocLabel::createWithSystemFont("Suggest", font, 38.f);
     suggestText->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
     suggestText->setPosition(suggest->getContentSize().width * 0.5f, suggest->getContentSize().height * 0.5f);
-    suggestText->setColor(kSuggestBlue);
+    suggestText->setColor(WindowArt::kButtonText);
     suggest->addChild(suggestText);
 
     addGrownUps(closeAt.y - closeIcon->getContentSize().height * 1.2f * 0.5f);
@@ -181,7 +175,7 @@ bool LanguagesLayer::build() {
 void LanguagesLayer::addGrownUps(float buttonY) {
     const std::string font = TextureManager::shared()->getSystemFontName(MainFont);
     // Across from the close button, on the same line.
-    engine::Button* button = engine::Button::create(kSuggestNormal, kSuggestPressed);
+    engine::Button* button = engine::Button::create(WindowArt::kButtonNormal, WindowArt::kButtonPressed);
     button->setAnchorPoint(engine::Vec2(0.f, 0.5f));
     button->setPosition(engine::Vec2(kGrownUpsButtonX, buttonY));
     button->addClickEventListener([this](engine::Ref*) { showGrownUps(true); });
@@ -191,7 +185,7 @@ void LanguagesLayer::addGrownUps(float buttonY) {
     text->setShrinkToFit(true);
     text->setAlignment(engine::TextHAlignment::CENTER, engine::TextVAlignment::CENTER);
     text->setPosition(button->getContentSize().width * 0.5f, button->getContentSize().height * 0.5f);
-    text->setColor(kSuggestBlue);
+    text->setColor(WindowArt::kButtonText);
     button->addChild(text);
     grownUpsButton = button;
 
@@ -224,7 +218,7 @@ void LanguagesLayer::showCheckedEntry() {
 void LanguagesLayer::onEntryTapped(FlagRadioBtn* entry) {
     for (FlagRadioBtn* each : flagButtons) each->setUnchecked();
     entry->setChecked();
-    SoundManager::shared()->playEffectByName(kSelectSound, false);
+    SoundManager::shared()->playEffectByName(WindowArt::kChoiceSound, false);
     SettingsManager::shared()->setLanguage(entry->getLanguage());
     for (FlagRadioBtn* each : flagButtons) each->fitName();
 }

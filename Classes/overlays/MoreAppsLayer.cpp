@@ -60,9 +60,9 @@ bool MoreAppsLayer::init(bool exitModeOn) {
     closeButton->setAnchorPoint(engine::Vec2(1.f, 1.f));
     // At the backdrop's top-right corner, which is the window's own unless the window is wider or
     // taller than the canvas.
-    const float right = window.width * 0.5f + 400.f * g;
-    const float top = std::min(window.height, window.height * 0.5f + 800.f * g);
-    closeButton->setPosition(right - 50.f * g, top - 120.f * g);
+    const engine::Point corner = ViewSettings::canvasToWindow(engine::Point(800.f, 1600.f));
+    const float top = std::min(window.height, corner.y);
+    closeButton->setPosition(corner.x - 50.f * g, top - 120.f * g);
     addChild(closeButton, 1);
 
     if (!offsetsKnown) {

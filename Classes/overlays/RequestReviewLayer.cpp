@@ -79,7 +79,7 @@ bool RequestReviewLayer::init(bool exitModeOn) {
     // The window itself stays on the window: moved up by the origin offset, as once laid out, its
     // top (the close button) left a cut screen and the home screen showed below it. Only the
     // background follows the canvas, as the home screen's own does.
-    addScreenBackground(this, kBackgroundSkin)->setPosition(ViewSettings::getOriginX(), -ViewSettings::getOriginY());
+    placeScreenLayer(addScreenBackground(this, kBackgroundSkin));
 
     engine::Node* container = engine::Node::create();
     container->setScale(g);
@@ -102,9 +102,9 @@ bool RequestReviewLayer::init(bool exitModeOn) {
     closeButton->setAnchorPoint(engine::Vec2(1.f, 1.f));
     // At the canvas's top-right corner, which is the window's own unless the window is wider or
     // taller than the canvas.
-    const float right = window.width * 0.5f + 400.f * g;
-    const float top = std::min(window.height, window.height * 0.5f + 800.f * g);
-    closeButton->setPosition(right - 50.f * g, top - 150.f * g);
+    const engine::Point corner = ViewSettings::canvasToWindow(engine::Point(800.f, 1600.f));
+    const float top = std::min(window.height, corner.y);
+    closeButton->setPosition(corner.x - 50.f * g, top - 150.f * g);
     addChild(closeButton, 1);
 
     SocialButton* rate = SocialButton::create(SocialButtonType::Rate, false);

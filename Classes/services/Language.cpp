@@ -17,42 +17,49 @@ const DeviceCode kDeviceCodes[] = {
     {"uk", Ukrainian},   {"hi", Hindi},     {"th", Thai},       {"ro", Romanian},
 };
 
-struct DisplayName {
+// The languages of the language window: the text key of the name shown, and the name a speaker
+// of the language looks for in a list of languages.
+struct Names {
     Language language;
     const char* key;
+    const char* ownName;
 };
 
-const DisplayName kDisplayNames[] = {
-    {English, "English"},       {Chinese, "Chinese"},   {French, "French"},
-    {German, "German"},         {Spanish, "Spanish"},   {Dutch, "Dutch"},
-    {Russian, "Russian"},       {Korean, "Korean"},     {Japanese, "Japanese"},
-    {Portuguese, "Portuguese"}, {Arabic, "Arabic"},     {Hindi, "Hindi"},
-    {Thai, "Thai"},             {Indonesian, "Indonesian"}, {ChineseTraditional, "Chinese Traditional"},
+const Names kNames[] = {
+    {English, "English", "English"},
+    {Chinese, "Chinese", "简体中文"},
+    {French, "French", "Français"},
+    {German, "German", "Deutsch"},
+    {Spanish, "Spanish", "Español"},
+    {Dutch, "Dutch", "Nederlands"},
+    {Russian, "Russian", "Русский"},
+    {Korean, "Korean", "한국어"},
+    {Japanese, "Japanese", "日本語"},
+    {Portuguese, "Portuguese", "Português"},
+    {Arabic, "Arabic", "العربية"},
+    {Hindi, "Hindi", "हिन्दी"},
+    {Thai, "Thai", "ไทย"},
+    {Indonesian, "Indonesian", "Bahasa Indonesia"},
+    {ChineseTraditional, "Chinese Traditional", "繁體中文"},
 };
 
-// What a speaker of each language looks for in a list of languages.
-const DisplayName kOwnNames[] = {
-    {English, "English"},          {Spanish, "Español"},         {French, "Français"},
-    {Hindi, "हिन्दी"},             {Portuguese, "Português"},     {Russian, "Русский"},
-    {Chinese, "简体中文"},          {Japanese, "日本語"},          {German, "Deutsch"},
-    {Dutch, "Nederlands"},         {Arabic, "العربية"},           {Thai, "ไทย"},
-    {Indonesian, "Bahasa Indonesia"}, {ChineseTraditional, "繁體中文"}, {Korean, "한국어"},
-};
+const Names* namesOf(Language language) {
+    for (const Names& entry : kNames) {
+        if (entry.language == language) return &entry;
+    }
+    return nullptr;
+}
 
 }  // namespace
 
 std::string languageOwnName(Language language) {
-    for (const DisplayName& entry : kOwnNames) {
-        if (entry.language == language) return entry.key;
-    }
-    return "";
+    const Names* names = namesOf(language);
+    return names ? names->ownName : "";
 }
 
 std::string languageDisplayNameKey(Language language) {
-    for (const DisplayName& entry : kDisplayNames) {
-        if (entry.language == language) return entry.key;
-    }
-    return "";
+    const Names* names = namesOf(language);
+    return names ? names->key : "";
 }
 
 std::vector<std::string> deviceLanguageCodes() {

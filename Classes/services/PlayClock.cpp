@@ -46,7 +46,8 @@ float PlayClock::secondsLeft() const {
 }
 
 void PlayClock::add(float seconds) {
-    if (seconds <= 0.f || isUp()) return;
+    // Without a limit there is nothing to count: choosing one starts a new period anyway.
+    if (seconds <= 0.f || limitSeconds() <= 0.f || isUp()) return;
     played += seconds;
     unsaved += seconds;
     // The moment the time is up is written at once: a restart right after it still sleeps.

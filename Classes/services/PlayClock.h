@@ -23,7 +23,7 @@ public:
     bool isUp() const;
     // Play left in the period; a very large number without a limit.
     float secondsLeft() const;
-    // Adds `seconds` of play (nothing once the time is up).
+    // Adds `seconds` of play (nothing without a limit or once the time is up).
     void add(float seconds);
     // A new period: nothing played yet. Saved at once.
     void startNewPeriod();

@@ -31,7 +31,8 @@ public:
     explicit BaseLayer(SlideFrom closeFrom = SlideFrom::Left, CloseSounds closeSounds = CloseSounds::None);
     ~BaseLayer() override;
 
-    // Initialises the layer and, when that succeeds, listens for released keys.
+    // Initialises the layer and, when that succeeds, listens for released keys, for the taps no
+    // other listener took, and for the sound being switched on or off.
     bool init() override;
     // Called on the release of the back key while the screen is active; nothing in the base, most
     // screens close.

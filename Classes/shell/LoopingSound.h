@@ -38,8 +38,6 @@ public:
     // SoundManager::kNoEffect when none plays.
     unsigned id() const { return effect != SoundManager::kNoEffect ? effect : leadEffect; }
     bool isPlaying() const { return effect != SoundManager::kNoEffect; }
-    // Asked for: playing, waiting for its delay, or waiting for the screen's return.
-    bool isWanted() const { return !name.empty(); }
 
 private:
     friend class BaseLayer;

@@ -63,14 +63,13 @@ bool isOnTop() {
     return dynamic_cast<Screen*>(screenOnTop()) != nullptr;
 }
 
-// Moves the screen layer down by the origin offset, so the design canvas is cut equally at
-// top and bottom.
+// Places a screen layer at (getOriginX(), -getOriginY()), so the design canvas's middle is the
+// window's and the free space of the window is shared equally on both sides.
 void placeScreenLayer(engine::Node* screen);
-// The common background skeleton "animations/bg" at GUI scale, z-order 0, showing `skin`.
 // Adds a window-sized overlay to a screen layer, placed so that it covers the window itself whatever
 // offset the view rule gives the screen.
 void addOnWindow(engine::Node* parent, engine::Node* overlay, int z);
-
+// The common background skeleton "animations/bg" at GUI scale, z-order 0, showing `skin`.
 skeleton::SkeletonNode* addScreenBackground(engine::Node* screen, const std::string& skin);
 
 }  // namespace Game

@@ -75,26 +75,19 @@ std::shared_ptr<const skeleton::SkeletonData> SkeletonCache::get(const std::stri
     ++reads_;
     skeleton::SkeletonNode::FileLoad load = skeleton::SkeletonNode::loadScrambledFile(key, jsonPath, atlasPath, scale);
     if (load.clean) {
-        Entry& entry = entries_[id] = Entry{load.data, jsonStamp, atlasStamp, ++clock_, load.data ? pageBytes(*load.data) : 0};
-        trim(&entry);
+        entries_[id] = Entry{load.data, jsonStamp, atlasStamp, ++clock_, load.data ? pageBytes(*load.data) : 0};
+        trim();
     }
     return load.data;
 }
 
-void SkeletonCache::trim(const Entry* keep) {
-    // The entry being handed out counts as used: its node takes it next.
-    auto unused = [keep](const Entry& e) { return &e != keep && e.data.use_count() == 1; };
-    auto unusedBytesNow = [&] {
-        std::size_t bytes = 0;
-        for (const auto& entry : entries_)
-            if (unused(entry.second)) bytes += entry.second.bytes;
-        return bytes;
-    };
-    while (entries_.size() > capacity_ || unusedBytesNow() > byteBudget_) {
+void SkeletonCache::trim() {
+    // The entry just read is not unused: the caller's load still holds its data.
+    while (entries_.size() > capacity_ || unusedBytes() > byteBudget_) {
         auto victim = entries_.end();
         bool victimUnused = false;
         // Unused entries first, the least recently asked first (past the byte budget there is an
-        // unused one older than `keep`); past the entry cap any entry may go.
+        // unused one); past the entry cap any entry may go.
         for (auto it = entries_.begin(); it != entries_.end(); ++it) {
             const bool free = it->second.data.use_count() == 1;
             if (victim == entries_.end() || (free && !victimUnused) ||

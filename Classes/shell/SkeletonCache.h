@@ -42,7 +42,6 @@ public:
     std::size_t getCapacity() const { return capacity_; }
     // Bytes of atlas pages that entries no node uses may keep; past it such entries go.
     void setByteBudget(std::size_t bytes);
-    std::size_t getByteBudget() const { return byteBudget_; }
     // Lets the unused entries over the budget go (they became unused since the last ask).
     void trimToBudget() { trim(); }
     // The atlas pages of the entries no node uses, in bytes decoded.
@@ -65,8 +64,7 @@ private:
     };
     static FileStamp stampOf(const std::string& fullPath);
     static std::size_t pageBytes(const skeleton::SkeletonData& data);
-    // `keep`: the entry just read, which its caller is about to use.
-    void trim(const Entry* keep = nullptr);
+    void trim();
 
     std::map<std::string, Entry> entries_;
     std::size_t capacity_ = kDefaultCapacity;

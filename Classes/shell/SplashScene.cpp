@@ -56,7 +56,7 @@ bool SplashScene::init(NextScreen next) {
         splashSkeleton->setTrackCompleteListener(entry, [this](int, int) { onAnimationComplete(); });
     } else {
         // Without its animation the splash would stay for ever: go on to the next screen.
-        engine::log("SplashScene: no animation %s, going on to the home screen", kAnimation);
+        engine::log("SplashScene: no animation %s, going on to the next screen", kAnimation);
         scheduleOnce([this](float) { onAnimationComplete(); }, 0.f, "splashMissing");
     }
     return true;

@@ -25,10 +25,6 @@ engine::Size ViewSettings::getDesignResolution() {
     return designResolution;
 }
 
-float ViewSettings::getNeededHeight() {
-    return kNeededHeight;
-}
-
 float ViewSettings::getGuiScale() {
     const engine::Size w = window();
     return std::min(w.width / designResolution.width, w.height / kNeededHeight);

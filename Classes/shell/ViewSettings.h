@@ -12,12 +12,11 @@ class ViewSettings {
 public:
     // Always (800, 1600).
     static engine::Size getDesignResolution();
-    // Design height, centred on the canvas, that every window shows whole (the header over its top).
-    static float getNeededHeight();
-    // The canvas's scale: window width / 800, or less where the needed height would not fit.
+    // The canvas's scale: window width / 800, or less where the canvas's whole height would not fit.
     static float getGuiScale();
-    // How far the screens sit moved down so that the canvas's middle is the window's: half of what
-    // the scaled canvas overflows the window by, negative (moved up) on a window taller than it.
+    // Half the height the scaled canvas leaves free in the window, negated: 0 where the canvas fills
+    // the window's height, negative on a taller window. Screens sit raised by -getOriginY(), so the
+    // canvas's middle is the window's.
     static float getOriginY();
     // Free space left of the canvas when it is narrower than the window; 0 otherwise.
     static float getOriginX();

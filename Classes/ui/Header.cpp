@@ -1,6 +1,5 @@
 #include "ui/Header.h"
 
-#include "engine/Director.h"
 #include "shell/ViewSettings.h"
 
 namespace Game {

@@ -79,6 +79,8 @@ TEST(GrownUpsPanel, EachChoiceChangesItsSettingAndLightsOnlyItself) {
     EXPECT_EQ(SettingsManager::shared()->getVolume(), Game::SoundVolume::Loud);
     EXPECT_EQ(page.lit(kVolumeRow), std::vector<std::size_t>{2});
 
+    // Under a limit the clock counts; no limit counts nothing.
+    SettingsManager::shared()->setPlayTimeMinutes(10);
     Game::PlayClock::shared()->add(100.f);
     h.tapNode(page.choice(kPlayTimeRow, 2));
     h.frame();
