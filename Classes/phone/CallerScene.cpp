@@ -3,12 +3,11 @@
 #include <string>
 
 #include "Controls.h"
-#include "engine/Actions.h"
-#include "engine/EventDispatcher.h"
-#include "engine/EventListener.h"
+#include "engine/Scheduler.h"
 #include "engine/Touch.h"
 #include "services/SoundManager.h"
 #include "shell/ScreenFlow.h"
+#include "ui/AreaTaps.h"
 
 namespace Game {
 
@@ -22,6 +21,7 @@ const char* const kEnterAnimation = "enter";
 const char* const kTalkAnimation = "default";
 const char* const kEntrySound = "calling/character_entry_";
 const char* const kTalkSound = "calling/character_sound_";
+const char* const kEndKey = "endCall";
 constexpr int kCharacterZ = 0;
 constexpr int kFrameZ = 1;
 
@@ -60,25 +60,18 @@ bool CallerScene::init(int character) {
     addScreenHeader(this);
     backButton = addHomeButton(this, [this] { close(); });
 
-    auto* listener = engine::EventListenerTouchOneByOne::create();
-    listener->onTouchBegan = [this](engine::Touch* touch, engine::Event*) {
-        if (!heldTouch.isFree()) return false;
-        pressedArea = getTouchResult(touch);
-        return pressedArea != CallerTouchNone && heldTouch.take(touch);
-    };
-    listener->onTouchEnded = [this](engine::Touch* touch, engine::Event*) {
-        if (!heldTouch.release(touch)) return;
-        if (getTouchResult(touch) == pressedArea) onButtonTap(pressedArea);
-        pressedArea = CallerTouchNone;
-    };
-    listener->onTouchCancelled = [this](engine::Touch* touch, engine::Event*) {
-        if (heldTouch.release(touch)) pressedArea = CallerTouchNone;
-    };
-    getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
+    listenForAreaTaps(
+        this, CallerTouchNone, [this](engine::Touch* touch) { return getTouchResult(touch); },
+        [this](CallerTouchType area) { onButtonTap(area); });
 
-    runAction(engine::Sequence::create(engine::DelayTime::create(kCallSeconds),
-                                       engine::CallFunc::create([this] { close(); })));
+    schedule([this](float) { endByItself(); }, 0.f, engine::REPEAT_FOREVER, kCallSeconds, kEndKey);
     return true;
+}
+
+// A close refused (a cover sliding in, another change waiting) is tried again each frame.
+void CallerScene::endByItself() {
+    close();
+    if (isLeaving()) unschedule(kEndKey);
 }
 
 void CallerScene::createCharacter(int character) {

@@ -3,7 +3,6 @@
 // until the child hangs up, goes back, or 30 seconds have passed.
 #include "shell/BaseLayer.h"
 #include "shell/LoopingSound.h"
-#include "ui/HeldTouch.h"
 
 namespace engine {
 class Scene;
@@ -41,11 +40,11 @@ public:
     IconButton* getBackButton() const { return backButton; }
 
 private:
+    void endByItself();
+
     int characterIndex = 0;
     skeleton::SkeletonNode* frameSkeleton = nullptr;
     skeleton::SkeletonNode* characterSkeleton = nullptr;
-    CallerTouchType pressedArea = CallerTouchNone;
-    HeldTouch heldTouch;
 
     IconButton* backButton = nullptr;
     // Once the greeting has ended.

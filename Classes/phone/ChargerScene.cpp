@@ -134,8 +134,10 @@ void ChargerScene::update(float dt) {
     }
     chargeProgress += dt;
     if (chargeProgress >= kChargeNeeded) {
-        unscheduleUpdate();
+        // Refused while another change waits for this frame: the full charge tries again next frame.
         close();
+        if (!isLeaving()) return;
+        unscheduleUpdate();
         SoundManager::shared()->playEffectByName(kChargedSound, false);
         return;
     }

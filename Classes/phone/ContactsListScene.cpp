@@ -4,8 +4,6 @@
 #include <new>
 
 #include "Controls.h"
-#include "engine/Actions.h"
-#include "engine/Director.h"
 #include "engine/EventDispatcher.h"
 #include "engine/EventListener.h"
 #include "engine/ScrollView.h"
@@ -113,12 +111,13 @@ bool ContactsListScene::init() {
     listener->onTouchEnded = [this](engine::Touch* touch, engine::Event*) {
         if (!heldTouch.release(touch)) return;
         const float currentY = scrollView->getInnerContainerPosition().y;
-        const bool sameContact = getTouchedPersIndex(touch) == touchedContact;
+        const int endContact = getTouchedPersIndex(touch);
+        const bool sameContact = endContact == touchedContact;
         const bool listStill = std::fabs(currentY - scrollStartY) < kMaxScroll;
         const bool fingerStill = std::fabs(touch->getStartLocation().y - touch->getLocation().y) < kMaxFingerTravel;
         if (sameContact && touchedContact != -1 && listStill && fingerStill) {
             selectCharacter(touchedContact);
-        } else if (touchedContact == -1 && getTouchedPersIndex(touch) == -1 && listStill && fingerStill) {
+        } else if (touchedContact == -1 && endContact == -1 && listStill && fingerStill) {
             answerUntakenTap(touch->getLocation());
         }
         touchedContact = -1;

@@ -1,8 +1,6 @@
 #include "phone/DialerScene.h"
 
 #include "Controls.h"
-#include "engine/Actions.h"
-#include "engine/Director.h"
 #include "engine/EventDispatcher.h"
 #include "engine/EventListener.h"
 #include "engine/Label.h"
@@ -129,12 +127,9 @@ bool DialerScene::init(int theme, const std::string& dialled) {
     listener->onTouchBegan = [this](engine::Touch* touch, engine::Event*) {
         if (!heldTouch.take(touch)) return false;
         pressedKey = getTouchResult(touch);
-        // Only a touch that starts off the keys may swipe.
-        if (pressedKey == DialerTouchNone) {
-            swipeRecogniser->onTouchBegan(touch);
-        } else {
-            swipeRecogniser->forget(touch);
-        }
+        // Only a touch that starts off the keys may swipe. No start is left from an earlier
+        // finger: each one's end or cancel clears it.
+        if (pressedKey == DialerTouchNone) swipeRecogniser->onTouchBegan(touch);
         return true;
     };
     listener->onTouchEnded = [this](engine::Touch* touch, engine::Event*) {

@@ -5,12 +5,11 @@
 
 #include "Controls.h"
 #include "engine/Director.h"
-#include "engine/EventDispatcher.h"
-#include "engine/EventListener.h"
 #include "engine/TextureCache.h"
 #include "engine/Touch.h"
 #include "services/SoundManager.h"
 #include "shell/ScreenFlow.h"
+#include "ui/AreaTaps.h"
 #include "ui/DownloadProgressbar.h"
 
 namespace Game {
@@ -107,21 +106,9 @@ bool HomeScene::init(bool firstEntry) {
     exitButton->setPosition(ViewSettings::getExitPos());
     addChild(exitButton, kExitButtonZ);
 
-    auto* listener = engine::EventListenerTouchOneByOne::create();
-    listener->onTouchBegan = [this](engine::Touch* touch, engine::Event*) {
-        if (!heldTouch.isFree()) return false;
-        touchedType = getTouchResult(touch);
-        return touchedType != HomeTouchType::None && heldTouch.take(touch);
-    };
-    listener->onTouchEnded = [this](engine::Touch* touch, engine::Event*) {
-        if (!heldTouch.release(touch)) return;
-        if (getTouchResult(touch) == touchedType) openView(touchedType);
-        touchedType = HomeTouchType::None;
-    };
-    listener->onTouchCancelled = [this](engine::Touch* touch, engine::Event*) {
-        if (heldTouch.release(touch)) touchedType = HomeTouchType::None;
-    };
-    getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
+    listenForAreaTaps(
+        this, HomeTouchType::None, [this](engine::Touch* touch) { return getTouchResult(touch); },
+        [this](HomeTouchType type) { openView(type); });
 
     updateAnim();
     return true;

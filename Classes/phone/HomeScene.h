@@ -11,7 +11,6 @@
 #include "services/DownloadManager.h"
 #include "shell/BaseLayer.h"
 #include "shell/LoopingSound.h"
-#include "ui/HeldTouch.h"
 
 namespace engine {
 class Node;
@@ -84,8 +83,6 @@ private:
     engine::Node* progressBar = nullptr;
     engine::Node* busyWheel = nullptr;  // retained: it sits on whichever scene runs
     skeleton::SkeletonNode* homeSkeleton = nullptr;
-    HomeTouchType touchedType = HomeTouchType::None;
-    HeldTouch heldTouch;
     // Built by the splash.
     bool launchEntry = true;
     LoopingSound homeLoop{this};

@@ -147,9 +147,9 @@ bool Interruptions::canFallAsleep() {
     if (screenChangePending() || isOnTop<CallerScene>()) return false;
     // A call being made connects by itself and is then waited for; a ringing call or a missed-call
     // notice waits for a child and would keep the phone awake for ever: the sleep comes over it.
-    auto* ringer = dynamic_cast<RingerScene*>(screenOnTop());
-    if (ringer && (ringer->getType() == CallingContact || ringer->getType() == CallingNumber)) return false;
     engine::Node* top = screenOnTop();
+    auto* ringer = dynamic_cast<RingerScene*>(top);
+    if (ringer && (ringer->getType() == CallingContact || ringer->getType() == CallingNumber)) return false;
     auto* screen = dynamic_cast<BaseLayer*>(top);
     if (!top || (screen && !screen->isActive())) return false;
     // A grown-up window (or the exit window) over the screen is a grown-up at the phone.

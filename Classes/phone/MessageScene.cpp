@@ -366,21 +366,20 @@ void MessageScene::onButtonTap(const MessageTouchResult& result) {
 }
 
 bool MessageScene::onTouchBegan(engine::Touch* touch, engine::Event*) {
-    if (trackedTouch != -1) {
+    if (!heldTouch.take(touch)) {
         return false;
     }
-    trackedTouch = touch->getId();
     pressedResult = getTouchResult(touch);
     swipe->onTouchBegan(touch);
     return true;
 }
 
 void MessageScene::onTouchEnded(engine::Touch* touch, engine::Event*) {
-    if (touch->getId() != trackedTouch) {
+    if (!heldTouch.release(touch)) {
         return;
     }
     const MessageTouchResult pressed = pressedResult;
-    forgetTouch();
+    pressedResult = MessageTouchResult();
     if (pressed.kind != 0 && getTouchResult(touch) == pressed) {
         onButtonTap(pressed);
         return;
@@ -397,14 +396,9 @@ void MessageScene::onTouchEnded(engine::Touch* touch, engine::Event*) {
 
 // A cancelled touch does nothing, but frees the screen for the next one.
 void MessageScene::onTouchCancelled(engine::Touch* touch, engine::Event*) {
-    if (touch->getId() == trackedTouch) {
-        forgetTouch();
+    if (heldTouch.release(touch)) {
+        pressedResult = MessageTouchResult();
     }
-}
-
-void MessageScene::forgetTouch() {
-    trackedTouch = -1;
-    pressedResult = MessageTouchResult();
 }
 
 void MessageScene::update(float) {

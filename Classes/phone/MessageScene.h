@@ -7,6 +7,7 @@
 #include "engine/Ref.h"
 #include "shell/BaseLayer.h"
 #include "shell/LoopingSound.h"
+#include "ui/HeldTouch.h"
 
 namespace engine {
 class Action;
@@ -87,7 +88,6 @@ private:
     void onAnswerArrived(int page, int index);
     void replaceAvatar();
     void restartAutoMessage();
-    void forgetTouch();
     void onShown() override;
     void onUncovered() override;
 
@@ -106,8 +106,7 @@ private:
     int keypadPage = 0;
     bool keypadSliding = false;
     bool animating = false;
-    // The one touch followed, by id: -1 while none is.
-    int trackedTouch = -1;
+    HeldTouch heldTouch;
     MessageTouchResult pressedResult;
     LoopingSound screenSound{this};
     // The latest message's sound; a looping one comes back with the chat after a cover.

@@ -4,9 +4,6 @@
 
 #include "Controls.h"
 #include "engine/Actions.h"
-#include "engine/Director.h"
-#include "engine/EventDispatcher.h"
-#include "engine/EventListener.h"
 #include "engine/Label.h"
 #include "engine/Touch.h"
 #include "phone/CallerScene.h"
@@ -14,6 +11,7 @@
 #include "services/SoundManager.h"
 #include "services/TextureManager.h"
 #include "shell/ScreenFlow.h"
+#include "ui/AreaTaps.h"
 
 namespace Game {
 
@@ -134,21 +132,9 @@ bool RingerScene::init(RingerType ringerType, int character, const std::string& 
     backButton = addHomeButton(this, [this] { close(); });
     backButton->setVisible(type != MissedCall);
 
-    auto* listener = engine::EventListenerTouchOneByOne::create();
-    listener->onTouchBegan = [this](engine::Touch* touch, engine::Event*) {
-        if (!heldTouch.isFree()) return false;
-        pressedButton = getTouchResult(touch);
-        return pressedButton != RingerTouchNone && heldTouch.take(touch);
-    };
-    listener->onTouchEnded = [this](engine::Touch* touch, engine::Event*) {
-        if (!heldTouch.release(touch)) return;
-        if (getTouchResult(touch) == pressedButton) onButtonTap(pressedButton);
-        pressedButton = RingerTouchNone;
-    };
-    listener->onTouchCancelled = [this](engine::Touch* touch, engine::Event*) {
-        if (heldTouch.release(touch)) pressedButton = RingerTouchNone;
-    };
-    getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
+    listenForAreaTaps(
+        this, RingerTouchNone, [this](engine::Touch* touch) { return getTouchResult(touch); },
+        [this](RingerTouchType button) { onButtonTap(button); });
     return true;
 }
 

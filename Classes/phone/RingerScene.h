@@ -7,7 +7,6 @@
 
 #include "shell/BaseLayer.h"
 #include "shell/LoopingSound.h"
-#include "ui/HeldTouch.h"
 
 namespace engine {
 class Label;
@@ -68,8 +67,6 @@ private:
     std::string number;
     LocLabel* missedCallLabel = nullptr;
     skeleton::SkeletonNode* callingSkeleton = nullptr;
-    RingerTouchType pressedButton = RingerTouchNone;
-    HeldTouch heldTouch;
     LoopingSound ringSound{this};
 
     engine::Label* numberLabel = nullptr;

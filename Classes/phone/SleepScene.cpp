@@ -2,7 +2,6 @@
 
 #include "engine/Actions.h"
 #include "engine/Clock.h"
-#include "engine/Director.h"
 #include "engine/Sprite.h"
 #include "engine/Touch.h"
 #include "services/LocLabel.h"

@@ -5,6 +5,7 @@
 #include "shell/BaseLayer.h"
 #include "shell/LoopingSound.h"
 #include "ui/HeldTouch.h"
+#include "ui/IconButton.h"
 
 namespace engine {
 class Event;
@@ -17,7 +18,8 @@ namespace Game {
 
 class SleepScene : public BaseLayer {
 public:
-    static constexpr int64_t kWakePressMs = 3000;
+    // The grown-ups' press, as long as the long-press buttons'.
+    static constexpr int64_t kWakePressMs = IconButton::kLongPressMs;
 
     static SleepScene* create();
     static engine::Scene* createScene();

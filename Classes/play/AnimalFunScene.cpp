@@ -6,7 +6,6 @@
 
 #include "Controls.h"
 #include "engine/Button.h"
-#include "engine/Director.h"
 #include "engine/EventDispatcher.h"
 #include "engine/EventListener.h"
 #include "engine/Scene.h"
@@ -138,28 +137,26 @@ SwipeResult AnimalFunScene::checkSwipe(const engine::Point& start, const engine:
 }
 
 bool AnimalFunScene::touchBegan(engine::Touch* touch) {
-    if (trackedTouch || busy || !checkTapBounds(touch->getLocation())) return false;
-    trackedTouch = touch;
-    return true;
+    if (!heldTouch.isFree() || busy || !checkTapBounds(touch->getLocation())) return false;
+    return heldTouch.take(touch);
 }
 
 void AnimalFunScene::touchMoved(engine::Touch* touch) {
-    if (trackedTouch != touch) return;
+    if (!heldTouch.holds(touch)) return;
     const SwipeResult result = checkSwipe(touch->getStartLocation(), touch->getLocation());
     if (result == NoSwipe) return;
-    trackedTouch.reset();
+    heldTouch.release(touch);
     showSwipeAnimation(result);
 }
 
 void AnimalFunScene::touchEnded(engine::Touch* touch) {
-    if (trackedTouch != touch) return;
-    trackedTouch.reset();
+    if (!heldTouch.release(touch)) return;
     if (checkTapBounds(touch->getStartLocation()) && checkTapBounds(touch->getLocation())) showCurrentAnim();
 }
 
 void AnimalFunScene::touchCancelled(engine::Touch* touch) {
     // A touch taken away (the window lost focus) must not leave the animal deaf to every later one.
-    if (trackedTouch == touch) trackedTouch.reset();
+    heldTouch.release(touch);
 }
 
 void AnimalFunScene::showSwipeAnimation(SwipeResult result) {

@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "data/GameTables.h"
-#include "engine/Ref.h"
 #include "engine/Types.h"
 #include "shell/BaseLayer.h"
 #include "shell/LoopingSound.h"
+#include "ui/HeldTouch.h"
 #include "ui/SwipeRecogniser.h"
 
 namespace engine {
@@ -79,7 +79,7 @@ private:
     std::vector<TapData> taps;
     AnimalType animal = Elephant;
     skeleton::SkeletonNode* animalSkeleton = nullptr;
-    engine::RefPtr<engine::Touch> trackedTouch;
+    HeldTouch heldTouch;
     bool busy = false;
     engine::Button* playButton = nullptr;
     int nextReaction = 0;

@@ -5,14 +5,13 @@
 #include <vector>
 
 #include "Controls.h"
-#include "engine/EventDispatcher.h"
-#include "engine/EventListener.h"
 #include "engine/Log.h"
 #include "engine/Touch.h"
 #include "play/AnimalFunScene.h"
 #include "play/BlastGameScene.h"
 #include "services/SoundManager.h"
 #include "shell/ScreenFlow.h"
+#include "ui/AreaTaps.h"
 
 namespace Game {
 
@@ -92,22 +91,9 @@ bool GameSelectionScene::init() {
 }
 
 void GameSelectionScene::listenForTouches() {
-    auto* listener = engine::EventListenerTouchOneByOne::create();
-    listener->onTouchBegan = [this](engine::Touch* touch, engine::Event*) {
-        if (!heldTouch.isFree()) return false;
-        touchIndex = getTouchButtonIndex(touch);
-        return touchIndex != -1 && heldTouch.take(touch);
-    };
-    listener->onTouchEnded = [this](engine::Touch* touch, engine::Event*) {
-        if (!heldTouch.release(touch)) return;
-        const int index = touchIndex;
-        touchIndex = -1;
-        if (index != -1 && getTouchButtonIndex(touch) == index) onButtonTap(index);
-    };
-    listener->onTouchCancelled = [this](engine::Touch* touch, engine::Event*) {
-        if (heldTouch.release(touch)) touchIndex = -1;
-    };
-    getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
+    listenForAreaTaps(
+        this, -1, [this](engine::Touch* touch) { return getTouchButtonIndex(touch); },
+        [this](int index) { onButtonTap(index); });
 }
 
 void GameSelectionScene::onShown() { backgroundSound.play(kBackgroundSound); }

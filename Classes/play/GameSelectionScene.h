@@ -7,7 +7,6 @@
 #include "data/GameTables.h"
 #include "shell/BaseLayer.h"
 #include "shell/LoopingSound.h"
-#include "ui/HeldTouch.h"
 
 namespace engine {
 class Scene;
@@ -50,8 +49,6 @@ private:
     void onShown() override;
 
     skeleton::SkeletonNode* screenSkeleton = nullptr;
-    int touchIndex = -1;
-    HeldTouch heldTouch;
     LoopingSound backgroundSound{this};
 };
 

@@ -97,6 +97,28 @@ TEST(Caller, TheCallEndsByItselfAfterThirtySeconds) {
     EXPECT_EQ(h.sceneStack().size(), 1u);
 }
 
+TEST(Caller, ACallCoveredAtThirtySecondsEndsByItselfOnceBackOnTop) {
+    CallsHarness h;
+    h.open(CallerScene::createScene(5));
+    CallerScene* caller = h.screen<CallerScene>();
+    ASSERT_NE(caller, nullptr);
+    engine::Scene* bottom = h.sceneStack().front();
+    // open() ran 0.6 s of the call; a cover starts to slide in 0.2 s before its end.
+    h.step(29.2f);
+    engine::Scene* cover = engine::Scene::create();
+    cover->addChild(BottomScreen::create());
+    Game::pushScreen(cover, Game::SlideFrom::Top);
+    h.step(0.3f);
+    ASSERT_TRUE(caller->isCovered()) << "the end comes while the cover slides in";
+    h.step(1.7f);
+    ASSERT_EQ(h.runningScene(), cover);
+    Game::popScreen(Game::SlideFrom::Bottom);
+    h.step(1.2f);
+    EXPECT_EQ(h.sceneStack().size(), 1u);
+    EXPECT_EQ(h.runningScene(), bottom);
+    EXPECT_TRUE(h.loopsPlaying().empty());
+}
+
 TEST(Caller, HangUpBackKeyAndBackButtonEndTheCall) {
     enum How { HangUp, BackKey, BackButton };
     for (How how : {HangUp, BackKey, BackButton}) {

@@ -6,6 +6,8 @@
 
 #include "MessageChargerHarness.h"
 #include "SceneProbe.h"
+#include "engine/Director.h"
+#include "engine/Scheduler.h"
 #include "phone/ChargerScene.h"
 #include "phone/MessageScene.h"
 #include "services/SettingsManager.h"
@@ -197,6 +199,37 @@ TEST_F(ChargerTest, ChargedAndBackInOneFrameCloseOnlyOnce) {
     h.step(1.f);
     EXPECT_TRUE(backAtTheBottom()) << "the screen below must stay";
     EXPECT_FALSE(h.director().hasEnded());
+}
+
+// A screen asked for in the very frame the battery fills (an incoming call) refuses that close:
+// the charger must not sound charged then, and once back on top it must still fill and close.
+TEST_F(ChargerTest, AFullChargeWhoseCloseIsRefusedChargesAgainLater) {
+    engine::Scheduler* scheduler = h.director().getScheduler();
+    int ahead = 0;  // the target of an update that runs before the charger's
+    bool pushed = false;
+    scheduler->scheduleUpdate(
+        [&](float dt) {
+            if (pushed || charger->getChargeProgress() + dt < ChargerScene::kChargeNeeded) return;
+            pushed = true;
+            Game::pushScreen(phonetest::BottomScreen::createScene(), Game::SlideFrom::Top);
+        },
+        &ahead, -1, false);
+    h.touchDown(button.x, button.y);
+    h.step(1.1f);
+    scheduler->unscheduleUpdate(&ahead);
+    ASSERT_TRUE(pushed);
+    EXPECT_EQ(h.timesPlayed("low_battery/battery_charged"), 0) << "the close was refused";
+    h.touchUp(button.x, button.y);
+    Game::popScreen(Game::SlideFrom::Bottom);
+    h.step(0.6f);
+    ASSERT_TRUE(onTop());
+
+    h.touchDown(button.x, button.y);
+    h.step(1.1f);
+    h.touchUp(button.x, button.y);
+    EXPECT_EQ(h.timesPlayed("low_battery/battery_charged"), 1);
+    h.step(0.6f);
+    EXPECT_TRUE(backAtTheBottom());
 }
 
 TEST(ChargerSoundOff, ChargesWithTheSameTimingAndNoSound) {
