@@ -31,7 +31,7 @@ public:
     // NoSwipe, SwipeLeft or SwipeRight for the touch that began at the last onTouchBegan; any other
     // touch, and the same one ended a second time, gives NoSwipe.
     SwipeResult onTouchEnd(engine::Touch* touch);
-    // A touch of the same finger began where it cannot swipe: an earlier start is forgotten.
+    // The touch ends without a swipe (cancelled): its start is forgotten.
     void forget(engine::Touch* touch);
 
     // The rule itself: a movement `delta` that took `elapsedMs` at GUI scale `guiScale`.
