@@ -53,16 +53,6 @@ struct HomeTest : ::testing::Test {
     void wait(float seconds) {
         for (float t = 0.f; t < seconds - 1e-3f; t += 0.5f) h.frame(0.5f);
     }
-    // Effects started whose path ends in `suffix` and that still play.
-    int playingCount(const std::string& suffix) {
-        int count = 0;
-        for (const auto& call : h.audio.callsOf("playEffect")) {
-            const bool ends = call.path.size() >= suffix.size() &&
-                              call.path.compare(call.path.size() - suffix.size(), suffix.size(), suffix) == 0;
-            count += ends && h.audio.isEffectPlaying(call.id);
-        }
-        return count;
-    }
     int logCount(const std::string& part) const {
         int count = 0;
         for (const std::string& line : h.logLines())
@@ -421,7 +411,7 @@ TEST_P(IOSLaunchTest, ShowsTheReviewOrMoreAppsWindowInNormalModeAndBackClosesItA
     EXPECT_FALSE(home->isExitWindowShown()) << "the window took the back key";
     EXPECT_FALSE(h.director().hasEnded());
     EXPECT_TRUE(h.isEffectPlaying("home/home_screen_default.mp3"));
-    EXPECT_EQ(playingCount("home/home_screen_default.mp3"), 1) << "the loop that played under the window is the one";
+    EXPECT_EQ(h.playingCount("home/home_screen_default.mp3"), 1) << "the loop that played under the window is the one";
 }
 
 INSTANTIATE_TEST_SUITE_P(LaunchCounts, IOSLaunchTest,

@@ -78,14 +78,9 @@ struct LifecycleTest : ::testing::Test {
         h.step(1.f);
         return dynamic_cast<Game::BaseLayer*>(h.runningScreen());
     }
-    // How many effects whose path holds `part` play now.
-    int playing(const std::string& part) {
-        int count = 0;
-        for (const auto& call : h.audio.callsOf("playEffect"))
-            count += call.path.find(part) != std::string::npos && h.audio.isEffectPlaying(call.id);
-        return count;
+    int plays(const ScreenCase& c) {
+        return c.loop.empty() ? int(h.audio.isMusicPlaying()) : h.playingCountHolding(c.loop);
     }
-    int plays(const ScreenCase& c) { return c.loop.empty() ? int(h.audio.isMusicPlaying()) : playing(c.loop); }
     // The call's talking loop starts when the greeting ends.
     bool waitForLoop(const ScreenCase& c) {
         for (int i = 0; i < 40 && plays(c) == 0; ++i) h.step(0.25f);
