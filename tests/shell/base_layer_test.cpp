@@ -91,7 +91,7 @@ struct BaseLayerTest : ::testing::Test {
 };
 
 // Two ways out asked for in one frame, or the second while the first slides: only the first
-// counts. `stack` is the depth after both, `probeOnTop` whether the probe still shows.
+// counts. `stack` is the depth after both.
 struct LeaveCase {
     const char* name;
     std::function<void(BaseLayerTest&)> first;
