@@ -8,9 +8,6 @@
 // - BM_Memory/Tour: the whole tour of every screen (tests/e2e/tour.script);
 // - BM_Memory/Soak: an hour of a seeded child's play (--soak 3 --seconds 3600).
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -19,7 +16,8 @@
 #include <string>
 #include <vector>
 
-extern char** environ;
+#include "HostProcess.h"
+#include "PlayStage.h"
 
 namespace {
 
@@ -27,10 +25,7 @@ namespace fs = std::filesystem;
 
 #ifdef TOYPHONE_HOST_PATH
 
-std::string assetDir() {
-    if (const char* env = std::getenv("TOYPHONE_ASSET_DIR")) return env;
-    return TOYPHONE_ASSET_DIR;
-}
+using benchplay::assetDir;
 
 const char* const kToHome = "wait 5\nexpect-screen HomeScene\n";
 
@@ -72,15 +67,10 @@ double field(const std::string& json, const std::string& key) {
 }
 
 void BM_Memory(benchmark::State& state, const MemoryCase& c) {
-    if (!fs::is_regular_file(assetDir() + "/animations/home_screen.json")) {
-        state.SkipWithError(("no generated assets in " + assetDir()).c_str());
-        return;
-    }
-    const fs::path dir = fs::temp_directory_path() / ("toyphone-bench-memory-" + std::to_string(getpid()));
-    std::error_code ignored;
-    fs::remove_all(dir, ignored);
-    fs::create_directories(dir);
+    if (!benchplay::haveAsset(state, "animations/home_screen.json")) return;
+    const fs::path dir = benchplay::freshDir("memory");
     const std::string stats = (dir / "memory.json").string();
+    const std::string log = (dir / "log.txt").string();
     std::vector<std::string> args = {TOYPHONE_HOST_PATH, "--headless", "--size", "450x900", "--assets", assetDir(),
                                      "--data-dir", (dir / "data").string(), "--memory-stats", stats};
     if (!c.script.empty()) {
@@ -88,28 +78,16 @@ void BM_Memory(benchmark::State& state, const MemoryCase& c) {
         args.insert(args.end(), {"--script", (dir / "run.script").string()});
     }
     args.insert(args.end(), c.extra.begin(), c.extra.end());
-    std::vector<char*> argv;
-    for (std::string& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addchdir_np(&actions, dir.c_str());  // screenshots land there
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, (dir / "log.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
 
     for (auto _ : state) {
-        pid_t pid = 0;
-        int status = 0;
-        // A soak that finds faults ends with status 1, yet its figures stand.
-        if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0 || waitpid(pid, &status, 0) != pid ||
-            !WIFEXITED(status) || WEXITSTATUS(status) > (c.script.empty() ? 1 : 0)) {
-            state.SkipWithError(("the host failed; its log: " + (dir / "log.txt").string()).c_str());
-            posix_spawn_file_actions_destroy(&actions);
+        // Screenshots land in the scratch folder. A soak that finds faults ends with status 1, yet
+        // its figures stand.
+        const int status = benchplay::spawnHost(args, log, dir.string());
+        if (status < 0 || status > (c.script.empty() ? 1 : 0)) {
+            state.SkipWithError(("the host failed; its log: " + log).c_str());
             return;
         }
     }
-    posix_spawn_file_actions_destroy(&actions);
     std::ifstream in(stats);
     std::string json;
     std::getline(in, json);
@@ -118,6 +96,7 @@ void BM_Memory(benchmark::State& state, const MemoryCase& c) {
     state.counters["final_rss_MB"] = field(json, "finalRssKb") * mb;
     state.counters["peak_heap_MB"] = field(json, "peakHeapKb") * mb;
     state.counters["final_heap_MB"] = field(json, "finalHeapKb") * mb;
+    std::error_code ignored;
     fs::remove_all(dir, ignored);
 }
 

@@ -9,9 +9,6 @@
 //   home screen, with sounds decoded afresh each time and the textures that the
 //   splash decodes ahead while it plays.
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -25,6 +22,7 @@
 #include <SDL.h>
 
 #include "AppDelegate.h"
+#include "HostProcess.h"
 #include "PlayStage.h"
 #include "backend/SdlMixerAudioBackend.h"
 #include "backend/SdlRenderer.h"
@@ -36,8 +34,6 @@
 #include "shell/SplashScene.h"
 #include "shell/TexturePreloader.h"
 
-extern char** environ;
-
 namespace {
 
 namespace fs = std::filesystem;
@@ -46,14 +42,6 @@ using namespace engine;
 using benchplay::assetDir;
 
 bool haveAssets(benchmark::State& state) { return benchplay::haveAsset(state, "animations/splash_screen.json"); }
-
-fs::path freshDir(const std::string& name) {
-    const fs::path dir = fs::temp_directory_path() / ("toyphone-bench-" + name + "-" + std::to_string(getpid()));
-    std::error_code ignored;
-    fs::remove_all(dir, ignored);
-    fs::create_directories(dir);
-    return dir;
-}
 
 // The "ms" of the splash's first-frame line of an event log; negative without one.
 double splashFirstFrameMs(const fs::path& eventLog) {
@@ -69,26 +57,15 @@ double splashFirstFrameMs(const fs::path& eventLog) {
 #ifdef TOYPHONE_HOST_PATH
 void BM_ProcessStartToSplashFirstFrame(benchmark::State& state) {
     if (!haveAssets(state)) return;
-    const fs::path dir = freshDir("launch");
+    const fs::path dir = benchplay::freshDir("launch");
     const std::string events = (dir / "events.jsonl").string();
     const std::string data = (dir / "data").string();
     const std::string assets = assetDir();
-    std::vector<std::string> args = {TOYPHONE_HOST_PATH, "--headless", "--assets", assets, "--data-dir", data,
-                                     "--seconds", "0.02", "--event-log", events};
-    std::vector<char*> argv;
-    for (std::string& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t quiet;
-    posix_spawn_file_actions_init(&quiet);
-    posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&quiet, 2, "/dev/null", O_WRONLY, 0);
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    const std::vector<std::string> args = {TOYPHONE_HOST_PATH, "--headless", "--assets", assets, "--data-dir", data,
+                                           "--seconds", "0.02", "--event-log", events};
 
     for (auto _ : state) {
-        pid_t pid = 0;
-        int status = 0;
-        if (posix_spawn(&pid, argv[0], &quiet, nullptr, argv.data(), environ) != 0 || waitpid(pid, &status, 0) != pid ||
-            !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        if (benchplay::spawnHost(args, "/dev/null") != 0) {
             state.SkipWithError("the host did not run");
             break;
         }
@@ -99,7 +76,6 @@ void BM_ProcessStartToSplashFirstFrame(benchmark::State& state) {
         }
         state.SetIterationTime(ms / 1000.0);
     }
-    posix_spawn_file_actions_destroy(&quiet);
     std::error_code ignored;
     fs::remove_all(dir, ignored);
 }

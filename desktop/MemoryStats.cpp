@@ -14,6 +14,12 @@ extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
 namespace host {
 namespace {
 
+struct MemoryFigures {
+    std::size_t residentKb = 0;
+    std::size_t peakResidentKb = 0;  // since the process started
+    std::size_t heapKb = 0;          // in use in every malloc arena, mapped blocks included
+};
+
 // The value in kB of a "Name:   123 kB" line of /proc/self/status.
 std::size_t statusField(const char* text, const char* name) {
     const char* at = std::strstr(text, name);
@@ -22,8 +28,6 @@ std::size_t statusField(const char* text, const char* name) {
     std::sscanf(at + std::strlen(name), " %llu", &kb);
     return std::size_t(kb);
 }
-
-}  // namespace
 
 std::size_t heapInUseKb() {
 #if defined(__SANITIZE_ADDRESS__)
@@ -35,6 +39,7 @@ std::size_t heapInUseKb() {
 #endif
 }
 
+// The figures of this process now.
 MemoryFigures currentMemory() {
     MemoryFigures figures;
     if (std::FILE* f = std::fopen("/proc/self/status", "r")) {
@@ -49,15 +54,17 @@ MemoryFigures currentMemory() {
     return figures;
 }
 
+}  // namespace
+
 // The kernel keeps the resident peak itself; only the heap's needs sampling.
 void MemoryStats::sample() { peakHeapKb_ = std::max(peakHeapKb_, heapInUseKb()); }
 
 std::string MemoryStats::finish() {
-    last_ = currentMemory();
-    peakHeapKb_ = std::max(peakHeapKb_, last_.heapKb);
+    const MemoryFigures last = currentMemory();
+    peakHeapKb_ = std::max(peakHeapKb_, last.heapKb);
     char text[160];
     std::snprintf(text, sizeof text, "{\"peakRssKb\":%zu,\"finalRssKb\":%zu,\"peakHeapKb\":%zu,\"finalHeapKb\":%zu}\n",
-                  last_.peakResidentKb, last_.residentKb, peakHeapKb_, last_.heapKb);
+                  last.peakResidentKb, last.residentKb, peakHeapKb_, last.heapKb);
     return text;
 }
 

@@ -7,16 +7,6 @@
 
 namespace host {
 
-struct MemoryFigures {
-    std::size_t residentKb = 0;
-    std::size_t peakResidentKb = 0;  // since the process started
-    std::size_t heapKb = 0;          // in use in every malloc arena, mapped blocks included
-};
-
-// The figures of this process now.
-MemoryFigures currentMemory();
-std::size_t heapInUseKb();
-
 class MemoryStats {
 public:
     void sample();
@@ -25,7 +15,6 @@ public:
 
 private:
     std::size_t peakHeapKb_ = 0;
-    MemoryFigures last_;
 };
 
 }  // namespace host

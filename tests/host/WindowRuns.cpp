@@ -66,13 +66,19 @@ VirtualDisplay::~VirtualDisplay() {
     ::waitpid(pid_, nullptr, 0);
 }
 
-ScopedEnv::ScopedEnv(const char* name, const char* value) : name(name) {
-    const char* old = std::getenv(name);
-    if (old) saved = old;
-    value ? setenv(name, value, 1) : unsetenv(name);
+ScopedEnv::ScopedEnv(std::initializer_list<std::pair<const char*, const char*>> values) {
+    for (const auto& [name, value] : values) {
+        const char* old = std::getenv(name);
+        saved_.push_back({name, old ? std::optional<std::string>(old) : std::nullopt});
+        value ? setenv(name, value, 1) : unsetenv(name);
+    }
 }
 
-ScopedEnv::~ScopedEnv() { saved ? setenv(name, saved->c_str(), 1) : unsetenv(name); }
+ScopedEnv::~ScopedEnv() {
+    // Last set, first put back: a name given twice ends as it was before the first.
+    for (auto it = saved_.rbegin(); it != saved_.rend(); ++it)
+        it->second ? setenv(it->first.c_str(), it->second->c_str(), 1) : unsetenv(it->first.c_str());
+}
 
 ScratchFolder::ScratchFolder(const std::string& name)
     : path(std::filesystem::temp_directory_path() / ("toyphone-" + name + "-" + std::to_string(::getpid()))) {
@@ -86,24 +92,35 @@ ScratchFolder::~ScratchFolder() {
     std::filesystem::remove_all(path, ignored);
 }
 
-std::string runHost(const host::HostOptions& options) {
+namespace {
+std::string readAll(std::FILE* f) {
+    std::fflush(f);
+    std::rewind(f);
+    std::string text;
+    char buffer[4096];
+    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, f)) > 0;) text.append(buffer, n);
+    return text;
+}
+}  // namespace
+
+HostOutput runHostCapturing(const host::HostOptions& options) {
     std::FILE* out = std::tmpfile();
     std::FILE* err = std::tmpfile();
-    int status;
+    HostOutput result;
     {
         host::HostRun run(options, out, err);
-        status = run.run();
+        result.status = run.run();
     }
-    std::string why;
-    if (status != 0) {
-        std::rewind(err);
-        char buffer[512];
-        while (std::fgets(buffer, sizeof buffer, err)) why += buffer;
-        why = "status " + std::to_string(status) + ": " + why;
-    }
+    result.out = readAll(out);
+    result.err = readAll(err);
     std::fclose(out);
     std::fclose(err);
-    return why;
+    return result;
+}
+
+std::string runHost(const host::HostOptions& options) {
+    const HostOutput result = runHostCapturing(options);
+    return result.status == 0 ? "" : "status " + std::to_string(result.status) + ": " + result.err;
 }
 
 ChildRun startChild(const std::function<std::string()>& play) {

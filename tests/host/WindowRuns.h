@@ -1,13 +1,17 @@
 #pragma once
 // What the window-picture tests share: a virtual X server of their own, runs of the host in forked
-// children bounded in time, and the comparison of a window's frame with the headless one.
+// children bounded in time, and the comparison of a window's frame with the headless one; the
+// host-run tests use its environment setting and its runs of the host too.
 #include <sys/types.h>
 
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <initializer_list>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "HostOptions.h"
 #include "support/PngPixels.h"
@@ -32,14 +36,18 @@ private:
     std::string display_;
 };
 
-// Sets (or, with nullptr, unsets) an environment variable until the end of the scope.
-struct ScopedEnv {
-    ScopedEnv(const char* name, const char* value);
+// Sets (or, with nullptr, unsets) environment variables until the end of the scope, then puts
+// back what was there.
+class ScopedEnv {
+public:
+    ScopedEnv(std::initializer_list<std::pair<const char*, const char*>> values);
+    ScopedEnv(const char* name, const char* value) : ScopedEnv({{name, value}}) {}
     ~ScopedEnv();
     ScopedEnv(const ScopedEnv&) = delete;
     ScopedEnv& operator=(const ScopedEnv&) = delete;
-    const char* name;
-    std::optional<std::string> saved;
+
+private:
+    std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
 };
 
 // A scratch folder named for the test process, gone with the test.
@@ -51,7 +59,13 @@ struct ScratchFolder {
     std::filesystem::path path;
 };
 
-// One run of the host in this process; "" when it ended well, else its status and its own lines.
+// One run of the host in this process: its status and what it wrote.
+struct HostOutput {
+    int status = 0;
+    std::string out, err;
+};
+HostOutput runHostCapturing(const host::HostOptions& options);
+// The same, "" when it ended well, else its status and its own lines.
 std::string runHost(const host::HostOptions& options);
 
 // A forked child running `play`, whose report ("" for all well) finish() reads back.

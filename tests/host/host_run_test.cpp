@@ -7,17 +7,17 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
-#include <initializer_list>
-#include <optional>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <utility>
 #include <vector>
 
 #include "FigureFixture.h"
 #include "HostRun.h"
 #include "SceneProbe.h"
+#include "WindowRuns.h"
 #include "data/BuildSettings.h"
 #include "engine/EventDispatcher.h"
 #include "engine/EventListener.h"
@@ -35,15 +35,6 @@ namespace fs = std::filesystem;
 using host::HostOptions;
 
 namespace {
-
-std::string readAll(std::FILE* f) {
-    std::fflush(f);
-    std::rewind(f);
-    std::string out;
-    char buf[4096];
-    for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;) out.append(buf, n);
-    return out;
-}
 
 class HostRunTest : public ::testing::Test {
 public:
@@ -73,18 +64,10 @@ public:
 
     // Runs the host; returns its status with what it wrote in out/err.
     int run() {
-        std::FILE* o = std::tmpfile();
-        std::FILE* e = std::tmpfile();
-        int status;
-        {
-            host::HostRun hostRun(options, o, e);
-            status = hostRun.run();
-        }
-        out = readAll(o);
-        err = readAll(e);
-        std::fclose(o);
-        std::fclose(e);
-        return status;
+        windowtest::HostOutput result = windowtest::runHostCapturing(options);
+        out = std::move(result.out);
+        err = std::move(result.err);
+        return result.status;
     }
     std::string write(const std::string& name, const std::string& text) {
         std::ofstream(root + name) << text;
@@ -171,20 +154,7 @@ TEST_F(HostRunTest, FailuresEndWithOneLineAndStatusOne) {
     }
 }
 
-// The environment of one case, put back afterwards.
-struct ScopedEnv {
-    ScopedEnv(std::initializer_list<std::pair<const char*, const char*>> values) {
-        for (const auto& [name, value] : values) {
-            const char* old = std::getenv(name);
-            saved.push_back({name, old ? std::optional<std::string>(old) : std::nullopt});
-            value ? setenv(name, value, 1) : unsetenv(name);
-        }
-    }
-    ~ScopedEnv() {
-        for (const auto& [name, value] : saved) value ? setenv(name.c_str(), value->c_str(), 1) : unsetenv(name.c_str());
-    }
-    std::vector<std::pair<std::string, std::optional<std::string>>> saved;
-};
+using windowtest::ScopedEnv;
 
 TEST_F(HostRunTest, AWindowWithoutADisplaySaysHowToRunAndEndsWithStatusTwo) {
     struct Case {

@@ -33,11 +33,9 @@ DialerScene* openDialer(CallsHarness& h, int theme = 0, const std::string& numbe
     return h.screen<DialerScene>();
 }
 
-// A key's centre in window points.
+// A key's centre in window points, where a tap on it lands.
 engine::Vec2 keyCentre(DialerScene* dialer, const std::string& bone) {
-    skeleton::SkeletonNode* pad = dialer->getKeypadSkeleton();
-    const skeleton::Bone* key = pad->findBone(bone);
-    return pad->convertToWorldSpace(engine::Vec2(key->getWorldX(), key->getWorldY()));
+    return CallsHarness::boneCentre(*dialer->getKeypadSkeleton(), bone);
 }
 
 void tapKey(CallsHarness& h, DialerScene* dialer, const std::string& bone) {

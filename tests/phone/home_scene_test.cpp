@@ -12,6 +12,7 @@
 #include "overlays/MoreAppsLayer.h"
 #include "overlays/RequestReviewLayer.h"
 #include "phone/HomeScene.h"
+#include "phone/Interruptions.h"
 #include "shell/ScreenFlow.h"
 #include "skeleton/SkeletonNode.h"
 #include "support/GameHarness.h"
@@ -51,16 +52,6 @@ struct HomeTest : ::testing::Test {
     // Long waits in half-second frames: the timers only add up the frame times.
     void wait(float seconds) {
         for (float t = 0.f; t < seconds - 1e-3f; t += 0.5f) h.frame(0.5f);
-    }
-    // Effects started whose path ends in `suffix` and that still play.
-    int playingCount(const std::string& suffix) {
-        int count = 0;
-        for (const auto& call : h.audio.callsOf("playEffect")) {
-            const bool ends = call.path.size() >= suffix.size() &&
-                              call.path.compare(call.path.size() - suffix.size(), suffix.size(), suffix) == 0;
-            count += ends && h.audio.isEffectPlaying(call.id);
-        }
-        return count;
     }
     int logCount(const std::string& part) const {
         int count = 0;
@@ -342,7 +333,9 @@ INSTANTIATE_TEST_SUITE_P(LaunchCounts, HomeBackTest,
                                            ExitWindowCase{3, true}, ExitWindowCase{4, false},
                                            ExitWindowCase{6, true}));
 
-TEST_F(HomeTest, ABackPressInTheFrameOfAnIconTapLeavesNoExitWindow) {
+// The icon and the back key in one frame: the screen opens, and nothing of the exit (its window,
+// the idle call paused for good) happens.
+TEST_F(HomeTest, ABackPressInTheFrameOfAnIconTapOpensTheScreenOnly) {
     HomeScene* home = showHome(true);
     h.step(3.f);
     const engine::Vec2 at = slotAt(home, "musical_icon");
@@ -352,11 +345,19 @@ TEST_F(HomeTest, ABackPressInTheFrameOfAnIconTapLeavesNoExitWindow) {
     h.pressBack();
     h.step(1.f);
     EXPECT_EQ(h.runningScreenName(), "Game::MusicScene");
-    popScreen();
-    ASSERT_EQ(h.runningScreenName(), "Game::HomeScene");
+    EXPECT_EQ(h.sceneStack().size(), 2u);
     EXPECT_FALSE(home->isExitWindowShown());
-    EXPECT_TRUE(exitWindowModes(home, false).empty());
+
+    h.pressBack();
+    h.step(1.f);
+    ASSERT_EQ(h.runningScreenName(), "Game::HomeScene");
+    ASSERT_EQ(h.runningScreen(), home);
+    EXPECT_FALSE(home->isExitWindowShown());
+    EXPECT_TRUE(exitWindowModes(home, false).empty()) << "a more-apps window";
+    EXPECT_TRUE(exitWindowModes(home, true).empty()) << "a review window";
     EXPECT_TRUE(h.isEffectPlaying("home/home_screen_default.mp3"));
+    wait(Game::Interruptions::kIdleSeconds + 1.f);
+    EXPECT_EQ(h.runningScreenName(), "Game::RingerScene") << "the idle call still rings";
 }
 
 TEST_F(HomeTest, HomeLoopStopsWhenLeftAndStartsAgainOnReturn) {
@@ -410,7 +411,7 @@ TEST_P(IOSLaunchTest, ShowsTheReviewOrMoreAppsWindowInNormalModeAndBackClosesItA
     EXPECT_FALSE(home->isExitWindowShown()) << "the window took the back key";
     EXPECT_FALSE(h.director().hasEnded());
     EXPECT_TRUE(h.isEffectPlaying("home/home_screen_default.mp3"));
-    EXPECT_EQ(playingCount("home/home_screen_default.mp3"), 1) << "the loop that played under the window is the one";
+    EXPECT_EQ(h.playingCount("home/home_screen_default.mp3"), 1) << "the loop that played under the window is the one";
 }
 
 INSTANTIATE_TEST_SUITE_P(LaunchCounts, IOSLaunchTest,

@@ -9,12 +9,9 @@
 
 #include "TestScreens.h"
 #include "Controls.h"
-#include "SceneProbe.h"
 #include "engine/Director.h"
 #include "engine/Layer.h"
 #include "engine/Scene.h"
-#include "overlays/MoreAppsLayer.h"
-#include "overlays/RequestReviewLayer.h"
 #include "phone/CallerScene.h"
 #include "phone/ChargerScene.h"
 #include "phone/ContactsListScene.h"
@@ -81,14 +78,9 @@ struct LifecycleTest : ::testing::Test {
         h.step(1.f);
         return dynamic_cast<Game::BaseLayer*>(h.runningScreen());
     }
-    // How many effects whose path holds `part` play now.
-    int playing(const std::string& part) {
-        int count = 0;
-        for (const auto& call : h.audio.callsOf("playEffect"))
-            count += call.path.find(part) != std::string::npos && h.audio.isEffectPlaying(call.id);
-        return count;
+    int plays(const ScreenCase& c) {
+        return c.loop.empty() ? int(h.audio.isMusicPlaying()) : h.playingCountHolding(c.loop);
     }
-    int plays(const ScreenCase& c) { return c.loop.empty() ? int(h.audio.isMusicPlaying()) : playing(c.loop); }
     // The call's talking loop starts when the greeting ends.
     bool waitForLoop(const ScreenCase& c) {
         for (int i = 0; i < 40 && plays(c) == 0; ++i) h.step(0.25f);
@@ -150,38 +142,6 @@ TEST_F(LifecycleTest, TheHomeLoopStopsUnderACoverAndComesBackOnce) {
     h.step(1.f);
     EXPECT_TRUE(screen->isActive());
     EXPECT_EQ(plays(home), 1);
-}
-
-// The home screen's icon and the back key in one frame: the screen opens, and nothing of the exit
-// (its window, the idle call paused for good) happens.
-TEST(HomeLifecycle, AnIconTapAndABackPressInOneFrameOpenTheScreenOnly) {
-    GameHarness h;
-    engine::Scene* scene = Game::HomeScene::createScene(false);
-    h.director().runWithScene(scene);
-    h.frame();
-    h.step(1.f);
-    auto* home = dynamic_cast<Game::HomeScene*>(h.runningScreen());
-    ASSERT_NE(home, nullptr);
-    engine::Vec2 at;
-    std::string why;
-    ASSERT_TRUE(host::slotCentreInWindow(*home->getHomeSkeleton(), "calling_icon", at, why)) << why;
-
-    h.touchDown(at.x, at.y);
-    h.frame();
-    h.touchUp(at.x, at.y);
-    h.pressBack();
-    h.step(1.f);
-    EXPECT_EQ(h.runningScreenName(), "Game::DialerScene");
-    EXPECT_EQ(h.sceneStack().size(), 2u);
-    EXPECT_FALSE(home->isExitWindowShown());
-
-    h.pressBack();
-    h.step(1.f);
-    ASSERT_EQ(h.runningScreen(), home);
-    EXPECT_TRUE(testsupport::findNodes<Game::MoreAppsLayer>(home).empty());
-    EXPECT_TRUE(testsupport::findNodes<Game::RequestReviewLayer>(home).empty());
-    for (float t = 0.f; t < Game::Interruptions::kIdleSeconds + 1.f; t += 0.5f) h.frame(0.5f);
-    EXPECT_EQ(h.runningScreenName(), "Game::RingerScene") << "the idle call still rings";
 }
 
 }  // namespace

@@ -6,11 +6,11 @@
 #include <functional>
 #include <string>
 
+#include "TestScreens.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
 #include "engine/Scene.h"
 #include "engine/TextureCache.h"
-#include "phone/ContactsListScene.h"
 #include "phone/DialerScene.h"
 #include "phone/HomeScene.h"
 #include "phone/MessageScene.h"
@@ -31,15 +31,9 @@ struct ScreenCase {
     const char* page;  // an atlas page that only this screen shows
 };
 
-engine::Scene* sceneOf(engine::Node* screen) {
-    engine::Scene* scene = engine::Scene::create();
-    scene->addChild(screen);
-    return scene;
-}
-
 const ScreenCase kScreens[] = {
     {"dialer", [] { return Game::DialerScene::createScene(0, ""); }, "animations/dialer_screen.png"},
-    {"contacts", [] { return sceneOf(Game::ContactsListScene::create()); }, "animations/contactlist.png"},
+    {"contacts", phonetest::contactsScene, "animations/contactlist.png"},
     {"messages", [] { return Game::MessageScene::createScene(); }, "animations/message_keypad.png"},
     {"music", [] { return Game::MusicScene::createScene(0); }, "animations/music_screen.png"},
     {"game corner", [] { return Game::GameSelectionScene::createScene(); }, "animations/game_selection.png"},

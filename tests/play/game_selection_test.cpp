@@ -5,7 +5,6 @@
 
 #include "Controls.h"
 #include "PlayHarness.h"
-#include "SceneProbe.h"
 #include "data/GameTables.h"
 #include "play/GameSelectionScene.h"
 #include "ui/IconButton.h"
@@ -59,10 +58,7 @@ GameSelectionScene* openCorner(PlayHarness& h) {
 }
 
 engine::Vec2 keyCentre(GameSelectionScene* corner, const std::string& bone) {
-    engine::Vec2 at;
-    std::string why;
-    EXPECT_TRUE(host::boneCentreInWindow(*corner->getScreenSkeleton(), bone, at, why)) << why;
-    return at;
+    return PlayHarness::boneCentre(*corner->getScreenSkeleton(), bone);
 }
 
 // The corner's background loop: started looping from its file and playing now.

@@ -6,6 +6,7 @@
 #include "engine/AudioEngine.h"
 #include "engine/UserDefault.h"
 #include "services/PlayClock.h"
+#include "services/Services.h"
 #include "services/SettingsManager.h"
 #include "services/SoundManager.h"
 #include "support/GameHarness.h"
@@ -15,12 +16,6 @@ namespace {
 using Game::SettingsManager;
 using Game::SoundVolume;
 using testsupport::GameHarness;
-
-void nextLaunch() {
-    SettingsManager::releaseShared();
-    Game::SoundManager::releaseShared();
-    Game::PlayClock::releaseShared();
-}
 
 TEST(GrownUpsSettings, DefaultsAreSoundOnMediumVolumeAndNoLimit) {
     GameHarness h;
@@ -55,7 +50,7 @@ TEST(GrownUpsSettings, EachSettingIsSavedAndRestoredAcrossARestart) {
         GameHarness h;
         SettingsManager::shared()->setLanguage(Game::German);
         c.set();
-        nextLaunch();
+        Game::releaseServices();
         EXPECT_TRUE(c.holds());
         // The others are untouched.
         EXPECT_EQ(SettingsManager::shared()->getLanguage(), Game::German);
@@ -76,7 +71,7 @@ TEST(GrownUpsSettings, UnknownValuesAreRefusedOrReadAsTheDefault) {
     engine::UserDefault* store = engine::UserDefault::getInstance();
     store->setIntegerForKey("soundVolumeStep", 9);
     store->setIntegerForKey("playTimeLimitMinutes", 45);
-    nextLaunch();
+    Game::releaseServices();
     EXPECT_EQ(SettingsManager::shared()->getVolume(), SoundVolume::Medium);
     EXPECT_EQ(SettingsManager::shared()->getPlayTimeMinutes(), 0);
 }
@@ -96,7 +91,7 @@ TEST(GrownUpsSettings, TheVolumeReachesTheMixerForEffectsAndTrack) {
         // The next launch hands the saved step to the mixer before anything plays.
         engine::AudioEngine::getInstance()->setEffectsVolume(1.f);
         engine::AudioEngine::getInstance()->setBackgroundMusicVolume(1.f);
-        nextLaunch();
+        Game::releaseServices();
         Game::SoundManager::shared()->playEffectByName("home/button_tap", false);
         EXPECT_FLOAT_EQ(engine::AudioEngine::getInstance()->getEffectsVolume(), c.level);
         EXPECT_FLOAT_EQ(engine::AudioEngine::getInstance()->getBackgroundMusicVolume(), c.level);
@@ -124,7 +119,7 @@ TEST(GrownUpsSettings, SoundOffSilencesWhatPlaysAndEveryLaterStart) {
     EXPECT_TRUE(h.audio.callsOf("playMusic").empty());
 
     // Still off after a restart; on again, sounds start.
-    nextLaunch();
+    Game::releaseServices();
     EXPECT_EQ(Game::SoundManager::shared()->playEffectByName("home/button_tap", false),
               Game::SoundManager::kNoEffect);
     Game::SoundManager::shared()->setSoundEnabled(true);
@@ -139,20 +134,20 @@ TEST(GrownUpsSettings, ThePlayClockKeepsItsTimeInTheStore) {
     clock->add(4.f);
     clock->add(4.f);  // the 8th second is past the save interval: written
     clock->add(1.f);  // not yet
-    nextLaunch();
+    Game::releaseServices();
     EXPECT_FLOAT_EQ(Game::PlayClock::shared()->getPlayedSeconds(), 8.f);
     // Reaching the bound is written at once, and no more is counted after it.
     Game::PlayClock::shared()->add(592.f);
     EXPECT_TRUE(Game::PlayClock::shared()->isUp());
     Game::PlayClock::shared()->add(50.f);
-    nextLaunch();
+    Game::releaseServices();
     EXPECT_FLOAT_EQ(Game::PlayClock::shared()->getPlayedSeconds(), 600.f);
     EXPECT_TRUE(Game::PlayClock::shared()->isUp());
     // A longer limit leaves time again; a damaged count starts afresh.
     SettingsManager::shared()->setPlayTimeMinutes(20);
     EXPECT_FALSE(Game::PlayClock::shared()->isUp());
     engine::UserDefault::getInstance()->setFloatForKey("playTimePlayedSeconds", -5.f);
-    nextLaunch();
+    Game::releaseServices();
     EXPECT_FLOAT_EQ(Game::PlayClock::shared()->getPlayedSeconds(), 0.f);
 }
 

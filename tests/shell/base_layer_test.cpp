@@ -91,7 +91,7 @@ struct BaseLayerTest : ::testing::Test {
 };
 
 // Two ways out asked for in one frame, or the second while the first slides: only the first
-// counts. `stack` is the depth after both, `probeOnTop` whether the probe still shows.
+// counts. `stack` is the depth after both.
 struct LeaveCase {
     const char* name;
     std::function<void(BaseLayerTest&)> first;
@@ -252,9 +252,7 @@ TEST_P(BaseLayerLoopTest, PlaysOnlyWhileTheScreenShows) {
     EXPECT_EQ(h.isEffectPlaying(kLoopFile), c.playsBefore);
     c.after(*this);
     EXPECT_EQ(h.isEffectPlaying(kLoopFile), c.playsAfter);
-    int playing = 0;
-    for (const auto& call : h.audio.callsOf("playEffect")) playing += h.audio.isEffectPlaying(call.id);
-    EXPECT_LE(playing, 1) << "never a second loop";
+    EXPECT_LE(h.playingCount(""), 1) << "never a second loop";
 }
 
 INSTANTIATE_TEST_SUITE_P(Loops, BaseLayerLoopTest, ::testing::ValuesIn(kLoopCases),

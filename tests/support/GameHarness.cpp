@@ -60,10 +60,18 @@ int GameHarness::effectCount(const std::string& suffix) const {
     return count;
 }
 
-bool GameHarness::isEffectPlaying(const std::string& suffix) {
+int GameHarness::playingCount(const std::string& suffix) {
+    int count = 0;
     for (const auto& call : audio.callsOf("playEffect"))
-        if (endsWith(call.path, suffix) && audio.isEffectPlaying(call.id)) return true;
-    return false;
+        count += endsWith(call.path, suffix) && audio.isEffectPlaying(call.id);
+    return count;
+}
+
+int GameHarness::playingCountHolding(const std::string& part) {
+    int count = 0;
+    for (const auto& call : audio.callsOf("playEffect"))
+        count += call.path.find(part) != std::string::npos && audio.isEffectPlaying(call.id);
+    return count;
 }
 
 }  // namespace testsupport

@@ -30,7 +30,11 @@ public:
     // How many started effects end with `suffix` ("home/button_tap.mp3").
     int effectCount(const std::string& suffix) const;
     // True while an effect whose path ends with `suffix` is playing (not stopped, looping or not).
-    bool isEffectPlaying(const std::string& suffix);
+    bool isEffectPlaying(const std::string& suffix) { return playingCount(suffix) > 0; }
+    // How many started effects whose path ends with `suffix` still play; "" counts every one.
+    int playingCount(const std::string& suffix);
+    // The same for paths that hold `part` anywhere, for sounds picked by number at random.
+    int playingCountHolding(const std::string& part);
 
     engine::RecordingAudioBackend audio;
 };

@@ -1,5 +1,7 @@
 #include "support/Harness.h"
 
+#include <gtest/gtest.h>
+
 #include <cmath>
 
 #include "SceneProbe.h"
@@ -63,6 +65,13 @@ bool Harness::tapBone(const skeleton::SkeletonNode& node, const std::string& bon
     if (!host::boneCentreInWindow(node, bone, at, why)) return false;
     tap(at.x, at.y);
     return true;
+}
+
+Vec2 Harness::boneCentre(const skeleton::SkeletonNode& node, const std::string& bone) {
+    Vec2 at;
+    std::string why;
+    if (!host::boneCentreInWindow(node, bone, at, why)) ADD_FAILURE() << why;
+    return at;
 }
 
 void Harness::key(int code, bool pressed) { view().handleKey(code, pressed); }

@@ -58,6 +58,8 @@ public:
     // shows something (as the host's tap-slot and tap-bone do); false, touching nothing, without one.
     bool tapSlot(const skeleton::SkeletonNode& node, const std::string& slot);
     bool tapBone(const skeleton::SkeletonNode& node, const std::string& bone);
+    // The window point that tapBone touches; without one the test fails and (0, 0) comes back.
+    static engine::Vec2 boneCentre(const skeleton::SkeletonNode& node, const std::string& bone);
     // The back key: pressed, then released.
     void pressBack();
     void key(int code, bool pressed);
